@@ -1,0 +1,17 @@
+#include "cli_registry.h"
+
+namespace rt593::cli {
+
+std::vector<ShowSection>& show_sections()
+{
+    static std::vector<ShowSection> sections;
+    return sections;
+}
+
+std::vector<SetKeyFamily>& set_key_families()
+{
+    static std::vector<SetKeyFamily> families;
+    return families;
+}
+
+}  // namespace rt593::cli

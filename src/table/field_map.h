@@ -1,0 +1,84 @@
+// Which control of the main window shows which field of the PagerTable.
+// One declarative table; the GUI builds and binds its controls from it and the CLI
+// prints and edits settings from it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rt593 {
+
+enum class FieldKind { chk, chkN, cbo, chkSource, Lng };
+
+// Where a control sits: a frame of a page, or the hidden group right of the window.
+enum class Place {
+    CapcodeAddress,   // "Freq. && Codes" page, capcode rows
+    Status,           // "Alerts && Status" page frames
+    Alerts,
+    ManualWrite,
+    MenuOfPager,
+    AlertsStatusPage, // on that page outside the frames
+    Prompts,          // "Source Prompts" page frames
+    SourcePrompts,
+    MusicTone,        // "Music &&Tone" page
+    Outside,          // child of the window, right of its visible area
+};
+
+// A parsed Tag: "&H" hex-address "," first-bit "," bit-count "," kind [, ignored...]
+struct FieldTag {
+    std::int16_t address = 0;
+    std::uint8_t first_bit = 0;
+    std::uint8_t bit_count = 0;
+    std::string_view kind;  // compared case-sensitively with the kind names
+};
+
+// Parses a Tag; bound only when it splits into at least four parts with numbers that
+// parse. A prompt Tag ("&H400,0") is never bound.
+std::optional<FieldTag> parse_field_tag(std::string_view tag);
+std::optional<FieldKind> kind_from_name(std::string_view kind);
+std::string_view kind_name(FieldKind kind);
+
+struct BoundControl {
+    std::string_view array;    // "chkCtl", "cboCtl", "chkSource", "cboRDC", "cbologo"
+    int index;                 // index in the array, -1 for a single control
+    std::string_view caption;  // caption of a box, or the label beside a combo ("" if none)
+    std::string_view tooltip;
+    std::string_view tag;      // as designed, e.g. "&H7D5,7,1,chkN"
+    std::uint16_t address;
+    std::uint8_t first_bit;
+    std::uint8_t bit_count;
+    FieldKind kind;
+    std::span<const std::string_view> entries;  // combo entries; empty for boxes
+    std::span<const int> item_data;             // per-entry values where the list has them
+    Place place;
+    bool hidden_at_start;
+    bool shown_by_rule;
+};
+
+// A control whose cells are handled by code of its own (capcodes, frequency, prompts...).
+struct CellRange {
+    std::uint16_t first;
+    std::uint16_t last;  // inclusive
+};
+
+struct CodeControl {
+    std::string_view name;     // e.g. "cboORA", "txtAddr(0..15)"
+    std::string_view caption;
+    std::span<const std::string_view> entries;
+    std::span<const int> item_data;
+    std::span<const CellRange> cells;
+    Place place;
+};
+
+std::span<const BoundControl> bound_controls();
+std::span<const CodeControl> code_controls();
+
+// The entry for array(index), or nullptr.
+const BoundControl* find_bound(std::string_view array, int index);
+// "chkCtl(37)", or "cboRDC" for single controls.
+std::string control_name(const BoundControl& c);
+
+}  // namespace rt593
