@@ -2,6 +2,12 @@
 
 namespace rt593::cli {
 
+std::vector<Command>& commands()
+{
+    static std::vector<Command> list;
+    return list;
+}
+
 std::vector<ShowSection>& show_sections()
 {
     static std::vector<ShowSection> sections;

@@ -36,6 +36,24 @@ struct SetKeyFamily {
     std::function<EditResult(PagerTable&, std::string_view key, std::string_view value, UserPrompt& prompt)> apply;
 };
 
+// A top-level command, e.g. `show` or `read`. `args` holds every argument of the
+// command line except the program name, global options included, so that commands
+// that talk to a board can read --port, --simulate, --passfile and the like.
+struct Command {
+    std::string_view name;
+    std::string_view summary;  // one line for the command list
+    std::function<int(const std::vector<std::string>& args)> run;
+};
+
+// Global options that take a separate value; main skips them to find the command name.
+inline constexpr std::string_view global_options_with_value[] = {
+    "--port", "--passfile", "--trace", "--pager-password"};
+
+std::vector<Command>& commands();
+struct RegisterCommand {
+    explicit RegisterCommand(Command c) { commands().push_back(std::move(c)); }
+};
+
 std::vector<ShowSection>& show_sections();
 std::vector<SetKeyFamily>& set_key_families();
 
