@@ -1,0 +1,180 @@
+// The main window: tab strip, the five pages, the Modify/Write modes, the menus, the
+// message line, start-up and the scaling of the whole content on resize.
+#pragma once
+
+#include "ui/app_state.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace rt593 {
+
+class Binding;   // ui/binding.h
+class EBSlider;  // ui/eb_slider.h
+
+// Work done by other parts of the program at fixed points of start-up, resizing and the
+// menus. `attach(Binding&)` fills the binding's entries; main() fills the link's. An
+// empty entry is skipped (or takes the default named beside it).
+struct FormHooks {
+    // Start-up step 5. Default: the modal password dialog; nullopt ends the program.
+    std::function<std::optional<AccessLevel>()> password;
+    // Start-up step 10. Default: no board (the message of a failed search is the
+    // hook's own business).
+    std::function<bool()> connect_board;
+    // Exit command, just before the program ends (board mode "r").
+    std::function<void()> exit_command;
+    // Each tick of Timer1 (board watch or parallel-port resting state).
+    std::function<void()> timer1_tick;
+    // Help > Check Firmware.
+    std::function<void()> check_firmware;
+    // File > Create Setup Disks. Default: a message that it is not available.
+    std::function<void()> setup_disks;
+
+    // Binding: every bound control created into the pages (before start-up runs).
+    std::function<void()> build;
+    std::function<void()> read_CapLen;
+    std::function<void()> init_ctl;
+    std::function<void()> set_frame;
+    // After scaling: measure the capcode rows again and re-lay them (ChkCapLen).
+    std::function<void()> relayout_capcodes;
+    // After scaling: the prompt boxes (prompts page).
+    std::function<void()> prompt_resize;
+    // Selects an entry of the band list `cboDft` the way a user would (its handler copies
+    // the band's register block and refills). Default: `init_ctl`.
+    std::function<void(int entry)> select_band;
+};
+
+// Property names the layout capture stores on every control it scales.
+inline constexpr const char* design_geometry_property = "designGeometry";  // QRect
+inline constexpr const char* design_font_size_property = "designFontSize";  // double
+// A control with this property set true keeps its place and size when the window scales.
+inline constexpr const char* layout_fixed_property = "layoutFixed";
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Design sizes, in pixels (twips / 15).
+    static constexpr int design_inner_width = 732;   // 10980 twips
+    static constexpr int design_inner_height = 583;  // 8745 twips
+
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    AppState& state() { return state_; }
+    const AppState& state() const { return state_; }
+    FormHooks& hooks() { return hooks_; }
+
+    // Plugs the binding's start-up and resize steps into the hooks and keeps the pointer.
+    void attach(Binding& binding);
+    Binding* binding() const { return binding_; }
+
+    // The five pages in tab order: picSet, picSet2, picSet5, picSet6, picSet7.
+    QWidget* page(int tab) const;
+    // Hidden bound controls: a child of the window, right of its visible area.
+    QWidget* outside() const { return outside_; }
+    // Everything the user sees; it holds the pages and takes the focus from an entry.
+    QWidget* picTabBack() const { return picTabBack_; }
+    // The window's inner area (the menus excluded): parent of picTabBack and outside().
+    QWidget* inner() const { return inner_; }
+    QPushButton* tab_button(int tab) const;
+    QLabel* tab_label(int tab) const;
+    int current_tab() const { return current_tab_; }
+    // The contrast slider `Slider1`; its place on the "Alerts && Status" page is set once
+    // the binding has built that page's frames (see place_slider()).
+    EBSlider* slider() const { return slider_; }
+    // Moves Slider1 (with its digit label and "Screen" sample) into `frame` at `at`.
+    void place_slider(QWidget* frame, QPoint at);
+
+    QLabel* lblMsg = nullptr;
+    QRadioButton* ModifyOpt = nullptr;
+    QRadioButton* WriteOpt = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuSetupDisks = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuPager = nullptr;
+    QAction* mnuEntire = nullptr;  // "Read"  F3
+    QAction* mnuEB = nullptr;      // "Write" F4
+    QAction* mnuEB1 = nullptr;     // "Verfy" F9
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuAbout = nullptr;
+    QAction* mnuFirmware = nullptr;
+
+    // Shows the programming window for `action` (0 read, 1 write, 2 verify); filled by
+    // the programming window's part. Empty: the Pager commands end after their checks.
+    std::function<void(int action)> run_pager_command;
+
+    // The Load sequence. False: the program has to end (password refused or cancelled,
+    // or no board while one is needed).
+    bool start_up();
+
+    // Window caption without the file part: "Norvale USB RT593 V1.09".
+    QString base_caption() const;
+    // Appends or replaces " - [" path "]" in the caption.
+    void set_caption_path(const QString& path);
+
+    void select_tab(int tab);
+    bool write_mode() const;
+    void set_write_mode(bool write);
+
+    // Menu commands, callable directly.
+    void pager_command(int action);
+    void file_open();
+    void file_save();
+    void file_save_as();
+    void about();
+    void setup_disks();
+    void exit_command();
+
+    // Layout capture (start-up step 11 and 12) and the resize scaling.
+    void capture_layout();
+    void scale_layout();
+    int load_width() const { return load_width_; }
+    int load_height() const { return load_height_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_menus();
+    void build_tabs();
+    void factory_effects();
+    void hide_restricted_commands();
+    void load_default_table();
+    void give_focus_to_background();
+
+    AppState state_;
+    FormHooks hooks_;
+    Binding* binding_ = nullptr;
+    QWidget* inner_ = nullptr;
+    QWidget* picTabBack_ = nullptr;
+    QWidget* outside_ = nullptr;
+    std::array<QWidget*, 5> pages_{};
+    std::array<QPushButton*, 5> tab_buttons_{};
+    std::array<QLabel*, 5> tab_labels_{};
+    EBSlider* slider_ = nullptr;
+    int current_tab_ = 0;
+    int load_width_ = 0;
+    int load_height_ = 0;
+    bool captured_ = false;
+    bool exiting_ = false;
+};
+
+}  // namespace rt593

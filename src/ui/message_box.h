@@ -1,0 +1,43 @@
+// Every message box of the window goes through here, so that the title " RT593" is never
+// forgotten and tests can record the messages instead of blocking on a modal box.
+#pragma once
+
+#include "table/user_prompt.h"
+
+#include <QString>
+
+#include <functional>
+#include <string_view>
+
+class QWidget;
+
+namespace rt593 {
+
+// Shows a modal message with a single OK button.
+using MessageSink = std::function<void(QWidget* parent, const QString& text, Icon icon)>;
+// Asks a modal Yes/No question; true means Yes.
+using QuestionSink = std::function<bool(QWidget* parent, const QString& text, Icon icon)>;
+
+// Install a replacement (tests); an empty function restores the QMessageBox default.
+// Each returns the sink that was installed before.
+MessageSink set_message_sink(MessageSink sink);
+QuestionSink set_question_sink(QuestionSink sink);
+
+void show_message(QWidget* parent, const QString& text, Icon icon = Icon::None);
+bool ask_yes_no(QWidget* parent, const QString& text, Icon icon = Icon::Question);
+
+// The title every box carries.
+QString message_title();
+
+// Lets the Qt-free rules (settings, files) talk to the user through the same sinks.
+class MessageBoxPrompt final : public UserPrompt {
+public:
+    explicit MessageBoxPrompt(QWidget* parent) : parent_(parent) {}
+    void message(std::string_view text, Icon icon) override;
+    bool ask_yes_no(std::string_view text, Icon icon) override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace rt593
