@@ -1,0 +1,160 @@
+#include "settings/prompts_settings.h"
+
+#include "settings/prompts.h"
+
+namespace rt593 {
+namespace {
+
+constexpr int language_at = 62;
+constexpr int language_copy_at = 58;
+constexpr int logo_font_at = 0x3F;
+
+int prompt_mode(const PagerTable& t) { return get_field(t, prompt_control_at, 4, 2); }
+
+void store_mode(PagerTable& t, int mode)
+{
+    set_field(t, prompt_control_at, 4, static_cast<std::uint8_t>(mode), 2);
+}
+
+}  // namespace
+
+void choose_language(PagerTable& t, int entry)
+{
+    if (entry < 0 || entry >= static_cast<int>(language_entries.size()))
+        return;
+    const auto& e = language_entries[static_cast<std::size_t>(entry)];
+    set_field(t, language_at, 0, e.code, 4);
+    set_field(t, language_copy_at, 0, e.code, 4);
+    copy_prompt_set(t, prompt_set(e.set));
+}
+
+std::optional<int> read_language(const PagerTable& t)
+{
+    const int code = get_field(t, language_at, 0, 4);
+    for (std::size_t i = 0; i < language_entries.size(); ++i)
+        if (language_entries[i].code == code)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+void choose_logo_font(PagerTable& t, int entry)
+{
+    if (entry < 0 || entry >= static_cast<int>(logo_font_entries.size()))
+        return;
+    set_field(t, logo_font_at, 0, logo_font_entries[static_cast<std::size_t>(entry)].code, 4);
+}
+
+std::optional<int> read_logo_font(const PagerTable& t)
+{
+    const int code = get_field(t, logo_font_at, 0, 4);
+    for (std::size_t i = 0; i < logo_font_entries.size(); ++i)
+        if (logo_font_entries[i].code == code)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+int logo_width(const PagerTable& t)
+{
+    const auto entry = read_logo_font(t);
+    return logo_font_entries[static_cast<std::size_t>(entry.value_or(0))].width;
+}
+
+bool multiple_source_prompt(const PagerTable& t) { return get_field(t, multiple_source_at, 3, 1) == 0; }
+
+PromptControlList read_prompt_control(const PagerTable& t)
+{
+    PromptControlList list;
+    list.forward_offset = multiple_source_prompt(t) ? 1 : 0;
+    for (std::size_t i = static_cast<std::size_t>(list.forward_offset); i < std::size(prompt_control_texts); ++i)
+        list.entries.push_back(prompt_control_texts[i]);
+    const int sel = prompt_mode(t) - list.forward_offset;
+    list.selection = sel >= 0 ? sel : -1;
+    return list;
+}
+
+SourcePromptStates read_SourcePrompt(const PagerTable& t)
+{
+    SourcePromptStates s;
+    for (int k = 0; k < 16; ++k)
+        s.checked[static_cast<std::size_t>(k)] = t[source_enable_at + k] != 0;
+    s.checked[16] = get_field(t, prompt_control_at, 0, 1) == 0;
+    const bool disabled = prompt_mode(t) == 3;
+    for (std::size_t i = 0; i < s.checked.size(); ++i) {
+        s.check_enabled[i] = !disabled;
+        s.box_enabled[i] = !disabled && s.checked[i];
+    }
+    return s;
+}
+
+void set_source_prompt_enable(PagerTable& t, int slot, bool checked, const LongPairs& pairs)
+{
+    if (slot < 0 || slot > 15)
+        return;
+    const std::uint8_t v = checked ? 1 : 0;
+    t[source_enable_at + slot] = v;
+    if (first_of_long_pair(pairs, slot))
+        t[source_enable_at + slot + 1] = v;
+}
+
+void set_group_prompt_enable(PagerTable& t, bool checked)
+{
+    set_field(t, prompt_control_at, 0, checked ? 0 : 1, 1);
+}
+
+PromptControlResult choose_prompt_control(PagerTable& t, int position, std::span<const std::string> capcode_texts,
+                                          const LongPairs& pairs, UserPrompt& prompt)
+{
+    PromptControlResult r;
+    const int old_mode = prompt_mode(t);
+    const int m = multiple_source_prompt(t) ? 1 : 0;
+    const int mode = position + m;
+    if (position < 0 || mode > 3) {
+        r.outcome = Outcome::refused("There is no such prompt control entry.");
+        r.list = read_prompt_control(t);
+        r.sources = read_SourcePrompt(t);
+        r.manual_write_visible = r.list.selected_text() != "Disable";
+        return r;
+    }
+    store_mode(t, mode);
+    if (mode == 2) {
+        if (!prompt.ask_yes_no(msg_load_capcodes, Icon::None)) {
+            store_mode(t, old_mode);
+            r.outcome = Outcome::unchanged();
+            r.list = read_prompt_control(t);
+            r.sources = read_SourcePrompt(t);
+            r.manual_write_visible = r.list.selected_text() != "Disable";
+            return r;
+        }
+        for (int slot = 0; slot < 16; ++slot) {
+            // The second slot of a Long pair has no capcode of its own; it keeps the
+            // prompt copied from the first slot.
+            if (slot % 2 == 1 && first_of_long_pair(pairs, slot - 1))
+                continue;
+            const std::string text = slot < static_cast<int>(capcode_texts.size())
+                                         ? capcode_texts[static_cast<std::size_t>(slot)]
+                                         : std::string();
+            // Capcode texts are digits, so the prompt always fits.
+            (void)store_capcode_prompt(t, slot, text, pairs);
+        }
+    }
+    r.outcome = Outcome::stored();
+    r.list = read_prompt_control(t);
+    r.sources = read_SourcePrompt(t);
+    if (r.list.selected_text() == "Disable") {
+        set_field(t, source_manual_write_at, 5, 1, 1);
+        r.manual_write_visible = false;
+    }
+    return r;
+}
+
+PromptControlResult set_multiple_source_prompt(PagerTable& t, bool checked, std::span<const std::string> capcode_texts,
+                                               const LongPairs& pairs, UserPrompt& prompt)
+{
+    set_field(t, multiple_source_at, 3, checked ? 0 : 1, 1);
+    PromptControlList list = read_prompt_control(t);
+    if (prompt_mode(t) - list.forward_offset < 0)
+        store_mode(t, 1);
+    return choose_prompt_control(t, prompt_mode(t) - list.forward_offset, capcode_texts, pairs, prompt);
+}
+
+}  // namespace rt593

@@ -1,0 +1,117 @@
+// The settings of the two prompt pages around the texts themselves: the prompt language
+// with its default texts, the logo font, the prompt control of the source prompts and
+// the source prompt switches.
+#pragma once
+
+#include "settings/outcome.h"
+#include "settings/prompts_pairs.h"
+#include "table/factory.h"
+#include "table/pager_table.h"
+#include "table/user_prompt.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt593 {
+
+// ---- Prompt language ("Prompt Language Type"): low nibble of 62, copied into 58.
+struct LanguageEntry {
+    std::string_view text;
+    std::uint8_t code;
+    Language set;
+};
+inline constexpr std::array<LanguageEntry, 4> language_entries{{
+    {"English", 2, Language::English},
+    {"Spainish", 5, Language::Spanish},
+    {"French", 6, Language::French},
+    {"Portuguese", 7, Language::Portuguese},
+}};
+
+// The user picks entry (0..3): the code goes into both nibbles and the language's default
+// texts replace the logo and prompts 1-28 (256..835). Nothing else changes.
+void choose_language(PagerTable& t, int entry);
+// The entry the stored code selects; empty for any other code (the list keeps its entry).
+std::optional<int> read_language(const PagerTable& t);
+
+// ---- Logo font ("Logo Font"): low nibble of 0x3F.
+struct LogoFontEntry {
+    std::string_view text;
+    std::uint8_t code;
+    int width;  // characters of the logo box
+    bool bold;
+};
+inline constexpr std::array<LogoFontEntry, 2> logo_font_entries{{
+    {"Large Font", 0, 15, true},
+    {"Small Font", 2, 20, false},
+}};
+void choose_logo_font(PagerTable& t, int entry);
+std::optional<int> read_logo_font(const PagerTable& t);
+// 20 for "Small Font"; 15 for "Large Font" and for codes the list does not know.
+int logo_width(const PagerTable& t);
+
+// ---- Prompt control ("Prompt Control"): bits 5-4 of 0x32, 0 "Forward", 1 "Backward",
+// 2 "Auto Cap.", 3 "Disable". "Forward" is listed only while "Multiple Source Prompt"
+// (bit 3 of 0x596, inverted) is unchecked.
+inline constexpr int prompt_control_at = 0x32;
+inline constexpr int multiple_source_at = 0x596;
+inline constexpr int source_manual_write_at = 0x72D;  // bit 5, inverted
+inline constexpr std::string_view prompt_control_texts[] = {"Forward", "Backward", "Auto Cap.", "Disable"};
+inline constexpr std::string_view msg_load_capcodes =
+    "The setting will load capcodes as prompts ! \nAre you sure load capcodes ?";
+
+struct PromptControlList {
+    std::vector<std::string_view> entries;
+    int forward_offset = 0;  // 1 when "Forward" is missing
+    int selection = -1;      // list position, -1 for none
+    std::string_view selected_text() const
+    {
+        return selection >= 0 && selection < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(selection)]
+                                                                               : std::string_view{};
+    }
+};
+PromptControlList read_prompt_control(const PagerTable& t);
+bool multiple_source_prompt(const PagerTable& t);
+
+// ---- Source prompt switches: enable byte 0x554 + slot for capcodes 1-16 (0 or 1), the
+// "Group" switch in bit 0 of 0x32 (inverted).
+inline constexpr int source_enable_at = 0x554;
+inline constexpr int source_box_count = 17;  // boxes 33..49
+
+struct SourcePromptStates {
+    // Index 0..15 capcodes 1-16 (boxes 33-48), 16 the group (box 49).
+    std::array<bool, source_box_count> checked{};
+    std::array<bool, source_box_count> check_enabled{};
+    std::array<bool, source_box_count> box_enabled{};
+};
+SourcePromptStates read_SourcePrompt(const PagerTable& t);
+
+// The check box of capcode slot (0..15) clicked; the second slot of a Long pair follows
+// its first.
+void set_source_prompt_enable(PagerTable& t, int slot, bool checked, const LongPairs& pairs);
+void set_group_prompt_enable(PagerTable& t, bool checked);
+
+// What the source prompt page shows after a change of the prompt control.
+struct PromptControlResult {
+    Outcome outcome;             // Unchanged when the question was answered No
+    PromptControlList list;
+    SourcePromptStates sources;
+    bool manual_write_visible = true;  // the source prompts' "Manual Write" box
+};
+
+// The user picks list position `position` of the prompt control. Choosing "Auto Cap."
+// asks first; Yes makes every capcode's source prompt from its capcode box text
+// (`capcode_texts`, 16 texts as the capcode boxes show them).
+PromptControlResult choose_prompt_control(PagerTable& t, int position, std::span<const std::string> capcode_texts,
+                                          const LongPairs& pairs, UserPrompt& prompt);
+
+// "Multiple Source Prompt" clicked: the list is built again and its entry chosen again
+// (with everything a choice does; "Forward" gone with the mode at 0 moves it to "Backward").
+PromptControlResult set_multiple_source_prompt(PagerTable& t, bool checked, std::span<const std::string> capcode_texts,
+                                               const LongPairs& pairs, UserPrompt& prompt);
+
+}  // namespace rt593
