@@ -25,6 +25,9 @@ enum class Place {
     SourcePrompts,
     MusicTone,        // "Music &&Tone" page
     Outside,          // child of the window, right of its visible area
+    FreqCodes,        // "Freq. && Codes" page outside the capcode rows
+    PromptsEdit,      // "Prompts Edit" page
+    ReminderTonePanel // the reminder tone panel inside the music frame
 };
 
 // A parsed Tag: "&H" hex-address "," first-bit "," bit-count "," kind [, ignored...]
@@ -32,11 +35,13 @@ struct FieldTag {
     std::int16_t address = 0;
     std::uint8_t first_bit = 0;
     std::uint8_t bit_count = 0;
-    std::string_view kind;  // compared case-sensitively with the kind names
+    std::string kind;  // as written; compared case-sensitively with the kind names
 };
 
-// Parses a Tag; bound only when it splits into at least four parts with numbers that
-// parse. A prompt Tag ("&H400,0") is never bound.
+// Parses a Tag; bound only when it splits into at least four parts whose numbers parse
+// and name one field of one byte (address 0..4095, first bit 0..7, count 1..8, the
+// field within the byte). A prompt Tag ("&H400,0", with or without the layout suffix)
+// is never bound. Never throws.
 std::optional<FieldTag> parse_field_tag(std::string_view tag);
 std::optional<FieldKind> kind_from_name(std::string_view kind);
 std::string_view kind_name(FieldKind kind);
@@ -56,6 +61,9 @@ struct BoundControl {
     Place place;
     bool hidden_at_start;
     bool shown_by_rule;
+    // Capcode message types: the byte whose bit (same position) is 0 for "Group"
+    // (0x384 beside 0x38, 0x385 beside 0x37); -1 for every other control.
+    int group_address;
 };
 
 // A control whose cells are handled by code of its own (capcodes, frequency, prompts...).
@@ -69,15 +77,19 @@ struct CodeControl {
     std::string_view caption;
     std::span<const std::string_view> entries;
     std::span<const int> item_data;
-    std::span<const CellRange> cells;
+    std::span<const CellRange> cells;  // every byte the control's code reads or writes
+    std::string_view storage;          // the same, with bits, as a person reads it
     Place place;
+    std::string_view tooltip;
 };
 
 std::span<const BoundControl> bound_controls();
 std::span<const CodeControl> code_controls();
 
-// The entry for array(index), or nullptr.
+// The entry for array(index), or nullptr. Single controls have index -1.
 const BoundControl* find_bound(std::string_view array, int index);
+// The entry of that control name ("chkCtl(37)", "cboRDC"), or nullptr.
+const BoundControl* find_bound(std::string_view name);
 // "chkCtl(37)", or "cboRDC" for single controls.
 std::string control_name(const BoundControl& c);
 
