@@ -1,0 +1,78 @@
+#include "table/shown_value.h"
+
+namespace rt593 {
+namespace {
+
+constexpr std::uint16_t alert_volume_at = 1901;
+constexpr std::uint16_t prompt_mode_at = 0x32;
+constexpr std::int16_t multiple_source_prompt_at = 1430;
+
+std::uint8_t field(const PagerTable& t, const BoundControl& c)
+{
+    return get_field(t, static_cast<std::int16_t>(c.address), c.first_bit, c.bit_count);
+}
+
+// 0 while "Forward" heads the prompt mode list, 1 when it is missing.
+int forward_offset(const PagerTable& t) { return get_field(t, multiple_source_prompt_at, 3, 1) == 1 ? 0 : 1; }
+
+}  // namespace
+
+std::vector<std::string_view> shown_entries(const PagerTable& t, const BoundControl& c)
+{
+    std::vector<std::string_view> list(c.entries.begin(), c.entries.end());
+    if (c.kind == FieldKind::cbo && c.address == prompt_mode_at && forward_offset(t) == 1 && !list.empty())
+        list.erase(list.begin());
+    return list;
+}
+
+int shown_selection(const PagerTable& t, const BoundControl& c)
+{
+    const int v = field(t, c);
+    switch (c.kind) {
+    case FieldKind::chk:
+        return v != 0 ? 1 : 0;
+    case FieldKind::chkN:
+        return v == 0 ? 1 : 0;
+    case FieldKind::chkSource:
+        return v != 0 ? 1 : 0;
+    case FieldKind::Lng:
+        for (std::size_t i = 0; i < c.item_data.size(); ++i)
+            if (c.item_data[i] == v)
+                return static_cast<int>(i);
+        return -1;
+    case FieldKind::cbo:
+        break;
+    }
+
+    int selection = v;
+    if (c.address == alert_volume_at) {
+        // The fill clamps the stored volume; here it is only shown clamped.
+        selection = t[alert_volume_at] >= 5 ? 4 : t[alert_volume_at];
+    } else if (c.group_address >= 0) {
+        const auto group = get_field(t, static_cast<std::int16_t>(c.group_address), c.first_bit, c.bit_count);
+        selection = group == 0 ? 2 : v;
+    } else if (c.address == prompt_mode_at) {
+        selection = v - forward_offset(t);
+    }
+    const auto count = static_cast<int>(shown_entries(t, c).size());
+    return selection >= 0 && selection < count ? selection : -1;
+}
+
+std::string shown_value(const PagerTable& t, const BoundControl& c)
+{
+    const int selection = shown_selection(t, c);
+    switch (c.kind) {
+    case FieldKind::chk:
+    case FieldKind::chkN:
+    case FieldKind::chkSource:
+        return std::string(selection == 1 ? shown_on : shown_off);
+    case FieldKind::cbo:
+    case FieldKind::Lng:
+        break;
+    }
+    if (selection < 0)
+        return {};
+    return std::string(shown_entries(t, c)[static_cast<std::size_t>(selection)]);
+}
+
+}  // namespace rt593
