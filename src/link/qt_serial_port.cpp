@@ -2,22 +2,158 @@
 
 #include <QSerialPort>
 
+#include <grp.h>
+#include <sys/stat.h>
+
 namespace rt593 {
 
 QtSerialPort::QtSerialPort() : port_(std::make_unique<QSerialPort>()) {}
-QtSerialPort::~QtSerialPort() = default;
-OpenResult QtSerialPort::open(const std::string&) { return {}; }
-bool QtSerialPort::close() { return false; }
-bool QtSerialPort::is_open() { return false; }
-bool QtSerialPort::flush() { return false; }
-bool QtSerialPort::write(std::span<const std::uint8_t>) { return false; }
-int QtSerialPort::bytes_waiting() { return -1; }
-int QtSerialPort::read(std::span<std::uint8_t>) { return -1; }
-int QtSerialPort::read_byte() { return -1; }
-std::string permission_advice(const std::string&) { return {}; }
+
+QtSerialPort::~QtSerialPort()
+{
+    if (port_->isOpen())
+        port_->close();
+}
+
+OpenResult QtSerialPort::open(const std::string& path)
+{
+    if (port_->isOpen())
+        return {false, path + " is already open", false};
+    port_->clearError();
+    port_->setPortName(QString::fromStdString(path));
+    if (!port_->open(QIODevice::ReadWrite)) {
+        const auto error = port_->error();
+        OpenResult r{false, path + ": " + port_->errorString().toStdString(), false};
+        if (error == QSerialPort::PermissionError) {
+            r.permission_denied = true;
+            r.reason = permission_advice(path);
+        }
+        port_->clearError();
+        return r;
+    }
+    const bool line_set = port_->setBaudRate(QSerialPort::Baud9600) && port_->setDataBits(QSerialPort::Data8)
+        && port_->setParity(QSerialPort::NoParity) && port_->setStopBits(QSerialPort::OneStop)
+        && port_->setFlowControl(QSerialPort::NoFlowControl);
+    if (!line_set) {
+        OpenResult r{false, path + ": cannot set 9600 baud 8N1: " + port_->errorString().toStdString(), false};
+        port_->close();
+        port_->clearError();
+        return r;
+    }
+    return {true, {}, false};
+}
+
+// A vanished device (adapter pulled, pseudo-terminal gone) leaves the port unusable; it is
+// then closed here so that nothing is left open behind the caller's back.
+bool QtSerialPort::healthy()
+{
+    if (!port_->isOpen())
+        return false;
+    switch (port_->error()) {
+    case QSerialPort::NoError:
+        return true;
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+    case QSerialPort::DeviceNotFoundError:
+        port_->close();
+        return false;
+    default:
+        port_->clearError();
+        return true;
+    }
+}
+
+bool QtSerialPort::close()
+{
+    if (!port_->isOpen())
+        return false;
+    const bool ok = healthy();
+    if (port_->isOpen())
+        port_->close();
+    port_->clearError();
+    return ok;
+}
+
+bool QtSerialPort::is_open()
+{
+    return healthy();
+}
+
+bool QtSerialPort::flush()
+{
+    return healthy() && port_->clear(QSerialPort::AllDirections) && healthy();
+}
+
+bool QtSerialPort::write(std::span<const std::uint8_t> bytes)
+{
+    if (!healthy())
+        return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (port_->write(reinterpret_cast<const char*>(bytes.data()), size) != size)
+        return false;
+    // Hand the bytes to the driver now: nothing else runs an event loop for this port.
+    while (port_->bytesToWrite() > 0) {
+        if (!port_->waitForBytesWritten(2000))
+            return false;
+    }
+    return healthy();
+}
+
+int QtSerialPort::bytes_waiting()
+{
+    if (!healthy())
+        return -1;
+    port_->waitForReadyRead(0);
+    if (!healthy())
+        return -1;
+    return static_cast<int>(port_->bytesAvailable());
+}
+
+int QtSerialPort::read(std::span<std::uint8_t> out)
+{
+    if (!healthy())
+        return -1;
+    if (port_->bytesAvailable() < static_cast<qint64>(out.size()))
+        port_->waitForReadyRead(0);
+    const qint64 n = port_->read(reinterpret_cast<char*>(out.data()), static_cast<qint64>(out.size()));
+    if (n < 0 || !healthy())
+        return -1;
+    return static_cast<int>(n);
+}
+
+int QtSerialPort::read_byte()
+{
+    if (!healthy())
+        return -1;
+    if (port_->bytesAvailable() == 0) {
+        port_->waitForReadyRead(0);
+        if (!healthy() || port_->bytesAvailable() == 0)
+            return -1;
+    }
+    char c = 0;
+    if (!port_->getChar(&c))
+        return -1;
+    return static_cast<unsigned char>(c);
+}
+
+std::string permission_advice(const std::string& path)
+{
+    std::string text = "Permission denied: this user may not open " + path + ".";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (const struct group* g = ::getgrgid(st.st_gid); g && st.st_gid != 0) {
+            const std::string group = g->gr_name;
+            return text + " Add your user to the group '" + group + "' that owns " + path
+                + " (sudo usermod -aG " + group + " $USER), then log in again.";
+        }
+    }
+    return text + " Ask for read and write access to " + path + ".";
+}
+
 SerialPortFactory system_port_factory()
 {
-    return [](const std::string&) { return std::make_unique<QtSerialPort>(); };
+    return [](const std::string&) -> std::unique_ptr<SerialPort> { return std::make_unique<QtSerialPort>(); };
 }
 
 }  // namespace rt593

@@ -13,6 +13,7 @@ namespace rt593 {
 struct OpenResult {
     bool ok = false;
     std::string reason;  // why the port could not be opened, and what fixes it when known
+    bool permission_denied = false;
     explicit operator bool() const { return ok; }
 };
 

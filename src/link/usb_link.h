@@ -56,6 +56,7 @@ struct ProbeResult {
     bool opened = false;
     bool answered = false;
     std::string reason;  // why it was passed over
+    bool permission_denied = false;
 };
 
 class UsbLink {
@@ -115,13 +116,16 @@ public:
 private:
     struct LinkFailure {};
 
+    SerialPort* port_for(const std::string& path);
     SerialPort* port();
     bool port_is_open();
-    void open_transfer(bool check_flush);
+    // Opens the board's port unless it is open, then flushes; false when the flush failed.
+    bool open_transfer();
     bool wait_for_byte(std::uint8_t wanted, int timeout_ms);
     bool wait_for_bytes(int count, int timeout_ms);
-    bool read_range_blocks(int strt, int stp, int block);
-    bool write_range_blocks(const PagerTable& wri_tbl, int strt, int stp, int block);
+    bool poll_for(SerialPort& p, int count, int timeout_ms);
+    std::vector<std::uint8_t> read_exactly(SerialPort& p, int count);
+    void link_failure(std::string_view message);
     bool probe(const SerialDevice& device, ProbeResult& result);
     int count_present_ports(std::vector<RegistryValue>* values = nullptr);
     void show_board_state(BoardState s);
@@ -141,6 +145,7 @@ private:
     std::vector<std::uint8_t> read_buffer_;
     std::vector<ProbeResult> last_search_;
     std::string last_open_error_;
+    bool last_open_denied_ = false;
 };
 
 }  // namespace rt593

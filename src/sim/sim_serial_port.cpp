@@ -1,14 +1,91 @@
 #include "sim/sim_serial_port.h"
 
+#include <algorithm>
+
 namespace rt593 {
 
-OpenResult SimSerialPort::open(const std::string&) { return {}; }
-bool SimSerialPort::close() { return false; }
-bool SimSerialPort::is_open() { return false; }
-bool SimSerialPort::flush() { return false; }
-bool SimSerialPort::write(std::span<const std::uint8_t>) { return false; }
-int SimSerialPort::bytes_waiting() { return -1; }
-int SimSerialPort::read(std::span<std::uint8_t>) { return -1; }
-int SimSerialPort::read_byte() { return -1; }
+OpenResult SimSerialPort::open(const std::string&)
+{
+    if (!board_.plugged())
+        return {false, "the simulated board is unplugged", false};
+    if (open_)
+        return {false, "the port is already open", false};
+    open_ = true;
+    rx_.clear();
+    return {true, {}, false};
+}
+
+bool SimSerialPort::close()
+{
+    const bool was_usable = usable();
+    open_ = false;
+    rx_.clear();
+    return was_usable;
+}
+
+bool SimSerialPort::is_open()
+{
+    return usable();
+}
+
+bool SimSerialPort::flush()
+{
+    if (!usable())
+        return false;
+    rx_.clear();
+    return true;
+}
+
+bool SimSerialPort::write(std::span<const std::uint8_t> bytes)
+{
+    if (!usable())
+        return false;
+    const auto reply = board_.receive(bytes);
+    const double now = static_cast<double>(clock_.now_ms()) * 1000.0;
+    // The board starts answering once the request's last byte has crossed the wire.
+    double t = std::max(now + (paced_ ? static_cast<double>(bytes.size()) * wire_us_per_byte : 0.0), line_free_us_);
+    for (std::uint8_t b : reply) {
+        if (paced_)
+            t += wire_us_per_byte;
+        rx_.push_back({b, t});
+    }
+    line_free_us_ = t;
+    return true;
+}
+
+int SimSerialPort::arrived()
+{
+    const double now = static_cast<double>(clock_.now_ms()) * 1000.0;
+    const auto it = std::find_if(rx_.begin(), rx_.end(), [now](const InFlight& f) { return f.arrives_us > now; });
+    return static_cast<int>(it - rx_.begin());
+}
+
+int SimSerialPort::bytes_waiting()
+{
+    if (!usable())
+        return -1;
+    return arrived();
+}
+
+int SimSerialPort::read(std::span<std::uint8_t> out)
+{
+    if (!usable())
+        return -1;
+    const int n = std::min(static_cast<int>(out.size()), arrived());
+    for (int i = 0; i < n; ++i) {
+        out[static_cast<std::size_t>(i)] = rx_.front().byte;
+        rx_.pop_front();
+    }
+    return n;
+}
+
+int SimSerialPort::read_byte()
+{
+    if (!usable() || arrived() == 0)
+        return -1;
+    const std::uint8_t b = rx_.front().byte;
+    rx_.pop_front();
+    return b;
+}
 
 }  // namespace rt593
