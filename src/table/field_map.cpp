@@ -39,8 +39,9 @@ constexpr BoundControl box(std::string_view array, int index, std::string_view c
                            std::uint16_t address, std::uint8_t first_bit, std::uint8_t bit_count, FieldKind kind,
                            Place place, unsigned vis = visible, std::string_view tooltip = {})
 {
-    return BoundControl{array, index, caption, tooltip, tag, address, first_bit, bit_count, kind,
-                        {},    {},    place,   (vis & hidden) != 0, (vis & by_rule) != 0, -1};
+    return BoundControl{array, index, caption, tooltip, tag,
+                        address, first_bit, bit_count, kind, {},
+                        {}, place, (vis & hidden) != 0, (vis & by_rule) != 0, -1};
 }
 
 constexpr BoundControl combo(std::string_view array, int index, std::string_view label, std::string_view tag,
@@ -49,8 +50,9 @@ constexpr BoundControl combo(std::string_view array, int index, std::string_view
                              std::span<const int> item_data = {}, std::string_view tooltip = {},
                              FieldKind kind = FieldKind::cbo)
 {
-    return BoundControl{array,   index,     label, tooltip,             tag,                  address, first_bit, bit_count,
-                        kind,    entries,   item_data, place, (vis & hidden) != 0, (vis & by_rule) != 0, -1};
+    return BoundControl{array, index,   label,     tooltip, tag,
+                        address, first_bit, bit_count, kind, entries,
+                        item_data, place, (vis & hidden) != 0, (vis & by_rule) != 0, -1};
 }
 
 constexpr BoundControl capcode_type(int index, std::string_view tag, std::uint16_t address, std::uint8_t bit,
