@@ -74,7 +74,14 @@ std::vector<std::uint8_t> SimBoard::receive(std::span<const std::uint8_t> bytes)
     }
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     for (;;) {
-        const auto start = std::search(pending_.begin(), pending_.end(), frame_header.begin(), frame_header.end());
+        auto start = std::search(pending_.begin(), pending_.end(), frame_header.begin(), frame_header.end());
+        if (start == pending_.end()) {
+            // Keep a tail that may still grow into a header.
+            std::size_t keep = std::min(pending_.size(), header_len - 1);
+            while (keep > 0 && !std::equal(pending_.end() - static_cast<std::ptrdiff_t>(keep), pending_.end(), frame_header.begin()))
+                --keep;
+            start = pending_.end() - static_cast<std::ptrdiff_t>(keep);
+        }
         pending_.erase(pending_.begin(), start);
         if (pending_.size() < header_len + 3)
             break;
