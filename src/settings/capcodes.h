@@ -81,6 +81,9 @@ struct PairCopyHooks {
     std::function<void(PagerTable&, int pair, const std::array<bool, capcode_pairs>&)> music;
 };
 
+// The copies of the source prompt and music pages, as the window makes them.
+PairCopyHooks window_pair_copies();
+
 // The user changes pair p's length selector. Runs every switching step, then re-applies
 // the first slot's settings onto the second slot of a Long pair, and shows the numbers
 // again. The caller refills the other controls afterwards.
@@ -124,6 +127,10 @@ struct CapcodeEntryResult {
     FrameView frame;               // after an accepted entry
 };
 CapcodeEntryResult capcode_entry(PagerTable& t, CapcodeState& st, int slot, std::string_view text);
+
+// After an accepted entry in "Auto Cap." mode: source prompt of `slot` becomes "<" + the
+// box text + ">", centred and stored (mirrored onto the second slot of a Long pair).
+Outcome store_auto_cap_prompt(PagerTable& t, const CapcodeState& st, int slot);
 
 // "1st Capcode Auto Increase" ticked or unticked.
 inline void set_auto_increase(CapcodeState& st, bool ticked) { st.auto_increase = ticked; }

@@ -1,6 +1,8 @@
 // Capcode boxes, pair lengths and per-slot settings on a factory table.
 #include "settings/capcodes.h"
 #include "settings/capcodes_mail_alert.h"
+#include "settings/music.h"
+#include "settings/prompts.h"
 #include "table/factory.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +263,30 @@ TEST_F(CapcodeFixture, SwitchingToLongResetsSmallNumbersAndMirrorsTheFirstSlot)
     EXPECT_TRUE(view.pair_long[1]);
     EXPECT_EQ(view.rows[2].tooltip, tip_long_capcode);
     EXPECT_EQ(view.rows[0].tooltip, tip_short_capcode);
+}
+
+TEST_F(CapcodeFixture, SwitchingToLongCopiesSourcePromptAndMelodyOfTheWindow)
+{
+    ASSERT_TRUE(Source_Data(t, 35, "  DEPOT").ok());  // capcode 3
+    t[0x554 + 2] = 1;
+    t[0x554 + 3] = 0;
+    Single_Data(t, 2, "1100110000000000");
+    ASSERT_TRUE(choose_music_type(t, 2, 3, st.pair_long).outcome.ok());  // "Tone 3"
+
+    switch_pair_length(t, st, 1, true, window_pair_copies());
+    EXPECT_EQ(prompt_text(t, 36), "  DEPOT");
+    EXPECT_EQ(t[0x554 + 3], 1);
+    EXPECT_EQ(read_SingleMsc(t, 3), "1100110000000000");
+    EXPECT_EQ(t[0x564 + 3], t[0x564 + 2]);
+}
+
+TEST_F(CapcodeFixture, AutoCapPromptIsMadeFromTheShownNumber)
+{
+    set_field(t, 50, 4, 2, 2);
+    const auto r = capcode_entry(t, st, 4, "42");
+    ASSERT_TRUE(r.auto_cap_prompt);
+    ASSERT_TRUE(store_auto_cap_prompt(t, st, 4).ok());
+    EXPECT_EQ(prompt_text(t, 37), capcode_prompt("0000042"));
 }
 
 TEST_F(CapcodeFixture, SwitchingToLongKeepsNumbersAbove1234567)
