@@ -1,0 +1,122 @@
+// `show` and `set` for the band, the pager frequency and the synthesizer line.
+#include "cli_registry.h"
+
+#include "settings/frequency.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace rt593::cli {
+namespace {
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string megahertz(std::uint32_t box_value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%u.%04u MHz", box_value / 10000u, box_value % 10000u);
+    return buf;
+}
+
+void add_frequency(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+{
+    const auto band = recognise_band(t);
+    QJsonObject band_json;
+    if (band) {
+        band_json["index"] = *band;
+        band_json["text"] = q(band_items[static_cast<std::size_t>(*band)]);
+        text.push_back(std::string(frequency_range_label) + ": " + std::string(band_items[static_cast<std::size_t>(*band)])
+                       + " (band " + std::to_string(*band) + ")");
+    } else {
+        band_json["index"] = QJsonValue::Null;
+        band_json["text"] = QJsonValue::Null;
+        text.push_back(std::string(frequency_range_label) + ": (not recognised, byte 241 = "
+                       + std::to_string(t[band_id_at]) + ")");
+    }
+    json["band"] = band_json;
+
+    const std::uint32_t box = t.be_at(pager_frequency_at, 4);
+    json["frequency"] = static_cast<double>(box);
+    text.push_back(std::string(frequency_box_label) + ": " + read_freq(t) + std::string(frequency_unit_label) + " ("
+                   + megahertz(box) + ")");
+
+    const SynthLine line = read_pll(t);
+    QJsonObject synth;
+    synth["pll_r"] = q(line.pll_r_text());
+    synth["pll_n"] = q(line.pll_n_text());
+    synth["bfreq"] = static_cast<double>(line.base_frequency_hz / 100u);
+    synth["incd"] = q(line.incd_text());
+    synth["channel"] = q(line.channel_text());
+    synth["channel_spacing_khz"] = line.channel_spacing_khz;
+    synth["line"] = q(synth_line_text(line));
+    json["synth"] = synth;
+    text.push_back("Synthesizer: " + synth_line_text(line));
+}
+
+const RegisterShow show_frequency{ShowSection{20, "frequency", add_frequency}};
+
+std::optional<int> band_from_text(std::string_view value)
+{
+    if (value.size() == 1 && value[0] >= '0' && value[0] < '0' + band_count)
+        return value[0] - '0';
+    for (int i = 0; i < band_count; ++i) {
+        const std::string_view item = band_items[static_cast<std::size_t>(i)];
+        if (value.size() == item.size()) {
+            bool same = true;
+            for (std::size_t k = 0; k < item.size() && same; ++k)
+                same = std::tolower(static_cast<unsigned char>(value[k])) == std::tolower(static_cast<unsigned char>(item[k]));
+            if (same)
+                return i;
+        }
+    }
+    return std::nullopt;
+}
+
+EditResult set_band(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+{
+    if (key != "band")
+        return {};
+    const auto band = band_from_text(value);
+    if (!band)
+        return {EditStatus::Refused,
+                "band: use 0, 1, 2 or one of \"130-180MHz\", \"400-499MHz\", \"929-932MHz\" (not \"" + std::string(value) + "\")"};
+    select_band(t, *band);
+    return {EditStatus::Stored, {}};
+}
+
+const RegisterSetKeys band_keys{SetKeyFamily{
+    "band",
+    "Frequency Range: 0, 1, 2 or the item text \"130-180MHz\", \"400-499MHz\", \"929-932MHz\". Loads the band's "
+    "register block and resets the frequency to the band's default, as choosing the band in the window does.",
+    set_band}};
+
+EditResult set_frequency(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+{
+    if (key != "frequency")
+        return {};
+    if (const Outcome typed = check_frequency_key(value); !typed.ok())
+        return {EditStatus::Refused, typed.message};
+    // The band selector follows the table after a load; a table whose band is not
+    // recognised keeps the selector where start-up put it, on the first band.
+    const int band = recognise_band(t).value_or(0);
+    const FrequencyEntry e = frequency_entry(t, band, value);
+    if (e.outcome.status == Outcome::Status::Refused)
+        return {EditStatus::Refused, e.outcome.message};
+    return {EditStatus::Stored, {}};
+}
+
+const RegisterSetKeys frequency_keys{SetKeyFamily{
+    "frequency",
+    "Frequency Of Pager: the box value in units of 100 Hz (1450125 is 145.0125 MHz). Checked against the limits "
+    "and channel raster of the table's band; a frequency on the other raster of bands 0 and 1 loads that raster's "
+    "register block. An empty value changes nothing.",
+    set_frequency}};
+
+}  // namespace
+}  // namespace rt593::cli
