@@ -139,16 +139,16 @@ int QtSerialPort::read_byte()
 
 std::string permission_advice(const std::string& path)
 {
-    std::string text = "Permission denied: this user may not open " + path + ".";
+    const std::string text = "Permission denied opening " + path + ": ";
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (const struct group* g = ::getgrgid(st.st_gid); g && st.st_gid != 0) {
             const std::string group = g->gr_name;
-            return text + " Add your user to the group '" + group + "' that owns " + path
-                + " (sudo usermod -aG " + group + " $USER), then log in again.";
+            return text + "add your user to the group '" + group + "' that owns " + path + " (sudo usermod -aG "
+                + group + " $USER), then log in again.";
         }
     }
-    return text + " Ask for read and write access to " + path + ".";
+    return text + "ask for read and write access to " + path + ".";
 }
 
 SerialPortFactory system_port_factory()
