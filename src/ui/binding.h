@@ -4,35 +4,36 @@
 // changed control back (the `chkCtl` / `cboCtl` handlers with their dependency rules).
 #pragma once
 
+#include "settings/capcodes.h"
 #include "ui/app_state.h"
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <array>
 #include <functional>
 #include <memory>
-#include <string_view>
 
 class QWidget;
 
 namespace rt593 {
-
-enum class Icon;
 
 // Where the binding puts its controls: the five pages in tab order (picSet, picSet2,
 // picSet5, picSet6, picSet7) and the hidden group right of the window's visible area.
 struct BindingHost {
     std::array<QWidget*, 5> pages{};
     QWidget* outside = nullptr;
+    // Takes the focus from an entry (Enter, a refused menu command); a page when unset.
+    QWidget* background = nullptr;
+    // Puts the contrast slider into the "Alerts" frame, when the window has one.
+    std::function<void(QWidget* frame, QPoint at)> place_slider;
 };
 
-// What the window answers to a message or a question; replaced by tests.
-struct BindingPrompt {
-    std::function<void(const QString& text, Icon icon)> message;
-    std::function<bool(const QString& text, Icon icon)> ask_yes_no;
-};
+class Form1;
+// The pages, the hidden group, the background and the slider placement of the window.
+BindingHost binding_host(Form1& form);
 
 // Fill steps that belong to pages wired by other parts of the window (prompts, music,
 // alerts). Each runs at its place in `init_ctl` when set; an unset one is skipped.
@@ -48,6 +49,31 @@ struct FeatureFills {
     std::function<void()> read_SetAlarm;
     std::function<void()> read_Prio_Word;
     std::function<void()> read_RDC;
+    // Steps 7, 9, 10, 11, 14 and 18 of the fill (selectors of the alerts and prompts pages).
+    std::function<void()> read_SLC;
+    std::function<void()> read_Lng;
+    std::function<void()> read_contrast;
+    std::function<void()> read_PersonAlert;
+    std::function<void()> read_menu;
+    std::function<void()> read_ORA;
+};
+
+// Effects of the change handlers that belong to pages wired by other parts of the window.
+// Each runs where the handler needs it; an unset one is skipped.
+struct FeatureEffects {
+    // "User's Capcode Music Type" unticked: `cboTone` selects `default_tone_index` again
+    // and stores it.
+    std::function<void()> reselect_default_tone;
+    // Pager menu icons for entry 6 (`menu_icon`).
+    std::function<void()> menu_icon_6;
+    // A pair became Long: the second slot's source prompt and melody copy the first's.
+    PairCopyHooks pair_copies;
+    // After an accepted capcode entry while the source prompt mode is "Auto Cap.".
+    std::function<void(int slot)> capcode_prompt;
+    // The logo font selector `cbologo` changed (prompts page).
+    std::function<void(int index)> logo_font_changed;
+    // The reminder selector `cboRDC` changed (alerts page).
+    std::function<void(int index)> reminder_changed;
 };
 
 class Binding : public QObject {
@@ -73,6 +99,11 @@ public:
     void relayout_capcodes();
     // Measures the row pitch and frame height again (after the window scaled them).
     void measure_capcodes();
+    // After a table was loaded: selects the band it belongs to without loading a block.
+    void recognise_band();
+    // The capcode box texts and pair selectors as the capcode rules see them (read by the
+    // automatic increase after a write).
+    CapcodeState& capcode_state();
 
     // The control of that objectName ("chkCtl(37)", "txtAddr(0)", "cboDft"), or nullptr.
     QWidget* control(const QString& name) const;
@@ -81,8 +112,8 @@ public:
     // The frames the binding created, by caption ("Status", "Capcode Address", ...).
     QWidget* frame(const QString& caption) const;
 
-    void set_prompt(BindingPrompt prompt);
     FeatureFills& feature_fills();
+    FeatureEffects& feature_effects();
 
     // The change handlers, as the toolkit calls them (public so other pages and tests can
     // raise them the way the window does).

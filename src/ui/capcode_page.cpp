@@ -1,0 +1,403 @@
+#include "ui/capcode_page.h"
+
+#include "ui/controls.h"
+#include "ui/message_box.h"
+#include "ui/page_layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt593::ui {
+
+namespace {
+constexpr int design_pitch = 24;
+constexpr int first_row_top = 2;
+constexpr int viewport_top = 42;
+constexpr int viewport_height = 330;
+constexpr int viewport_width = 652;
+// Twips to pixels at 96 dpi.
+constexpr double twips_per_pixel = 15.0;
+// Source prompt rows are 50 twips closer together than the capcode rows.
+constexpr double source_pitch_shrink = 50.0 / twips_per_pixel;
+
+const char* const mail_alert_entries[] = {"Disable", "Beep", "1 sec", "16 sec"};
+
+QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+void set_shown(QWidget* w, bool shown)
+{
+    if (w)
+        w->setVisible(shown);
+}
+}  // namespace
+
+QRect CapcodePage::column_rect(CapcodeColumn column, int slot)
+{
+    const int top = first_row_top + design_pitch * slot;
+    switch (column) {
+    case CapcodeColumn::Label: return {4, top + 2, 58, check_height};
+    case CapcodeColumn::Box: return {64, top, 90, combo_height};
+    case CapcodeColumn::Length: return {158, top, 70, combo_height};
+    case CapcodeColumn::En: return {234, top + 1, 42, check_height};
+    case CapcodeColumn::Pri: return {278, top + 1, 48, check_height};
+    case CapcodeColumn::Manual: return {328, top + 1, 70, check_height};
+    case CapcodeColumn::TypeLabel: return {400, top + 2, 36, check_height};
+    case CapcodeColumn::Type: return {438, top, 96, combo_height};
+    case CapcodeColumn::AlertLabel: return {540, top + 2, 40, check_height};
+    case CapcodeColumn::Alert: return {580, top, 70, combo_height};
+    }
+    return {};
+}
+
+CapcodePage::CapcodePage(AppState& state, QWidget* frame, QWidget* auto_frame, QWidget* background)
+    : QObject(frame), st_(state), frame_(frame), auto_frame_(auto_frame), background_(background)
+{
+}
+
+QWidget* CapcodePage::named(const QString& name) const { return lookup ? lookup(name) : nullptr; }
+
+void CapcodePage::build()
+{
+    viewport_ = new QWidget(frame_);
+    viewport_->setObjectName(QStringLiteral("picCapView"));
+    viewport_->setGeometry(4, viewport_top, viewport_width, viewport_height);
+    panel_ = new QWidget(viewport_);
+    panel_->setObjectName(QStringLiteral("picCap"));
+    panel_->setGeometry(0, 0, viewport_width, design_pitch * capcode_slots + first_row_top);
+    panel_->setFocusPolicy(Qt::ClickFocus);
+
+    VScroll1_ = new QScrollBar(Qt::Vertical, frame_);
+    VScroll1_->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1_->setGeometry(4 + viewport_width + 2, viewport_top, 16, viewport_height);
+    VScroll1_->setFocusPolicy(Qt::NoFocus);
+    connect(VScroll1_, &QScrollBar::valueChanged, this, &CapcodePage::scrolled);
+
+    chkMailAlert_ = make_check(frame_, QStringLiteral("chkMailAlert"), QStringLiteral("Mail Alert"),
+                               QRect(4 + column_rect(CapcodeColumn::AlertLabel, 0).x(), 20, 112, check_height));
+    connect(chkMailAlert_, &QCheckBox::toggled, this, &CapcodePage::master_switch_changed);
+
+    const QStringList lengths = entry_list(capcode_length_entries);
+    QStringList alerts;
+    for (const char* e : mail_alert_entries)
+        alerts << QString::fromLatin1(e);
+
+    for (int s = 0; s < capcode_slots; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        Label1_[i] = make_label(panel_, indexed_name("Label1", s), QStringLiteral("Cap #%1").arg(two_digits(s + 1)),
+                                column_rect(CapcodeColumn::Label, s), qs(tip_short_capcode));
+        txtAddr_[i] = make_entry(panel_, indexed_name("txtAddr", s), 10, column_rect(CapcodeColumn::Box, s));
+        attach_entry_hooks(txtAddr_[i], {background_, [this] { st_.entry_rejected = false; }, {},
+                                         [this, s] { box_left(s); }});
+        Label2_[i] = make_label(panel_, indexed_name("Label2", s), QStringLiteral("Type"),
+                                column_rect(CapcodeColumn::TypeLabel, s));
+        lblAlert_[i] = make_label(panel_, indexed_name("lblAlert", s), QStringLiteral("Alert"),
+                                  column_rect(CapcodeColumn::AlertLabel, s), QStringLiteral("Mail drop alert length."));
+        if (s == 0) {
+            // Capcode 1 is always personal and has no alert of its own.
+            make_label(panel_, QStringLiteral("lblPersonal"), QStringLiteral("Personal"),
+                       column_rect(CapcodeColumn::Type, 0).adjusted(4, 2, 0, 0));
+            lblAlert_[i]->hide();
+        } else {
+            cboMailAlert_[i] = make_combo(panel_, indexed_name("cboMailAlert", s), alerts,
+                                          column_rect(CapcodeColumn::Alert, s));
+            connect(cboMailAlert_[i], &QComboBox::currentIndexChanged, this, [this, s] { mail_alert_changed(s); });
+        }
+        if (s % 2 == 0) {
+            const int p = s / 2;
+            auto* len = make_combo(panel_, indexed_name("cboCapLen", p), lengths, column_rect(CapcodeColumn::Length, s));
+            cboCapLen_[static_cast<std::size_t>(p)] = len;
+            {
+                const QSignalBlocker block(len);
+                len->setCurrentIndex(0);
+            }
+            connect(len, &QComboBox::currentIndexChanged, this, [this, p] { pair_changed(p); });
+        } else {
+            const int p = s / 2;
+            auto* sht = make_combo(panel_, indexed_name("cboCapSht", p), {QStringLiteral("Short")},
+                                   column_rect(CapcodeColumn::Length, s));
+            sht->setCurrentIndex(0);
+            cboCapSht_[static_cast<std::size_t>(p)] = sht;
+        }
+    }
+
+    optAuto1_ = make_check(auto_frame_, QStringLiteral("optAuto1"), QStringLiteral("1st Capcode Auto Increase"),
+                           QRect(8, row_top(0) + 4, 260, check_height),
+                           QStringLiteral("1st capcode always increments by one after writed."));
+    connect(optAuto1_, &QCheckBox::toggled, this, [this](bool on) {
+        set_auto_increase(cs_, on);
+        st_.auto_increase = on;
+    });
+    measure();
+}
+
+bool CapcodePage::pair_long(int pair) const
+{
+    auto* c = cboCapLen_[static_cast<std::size_t>(pair)];
+    return c && c->currentIndex() == 1;
+}
+
+void CapcodePage::sync_state()
+{
+    for (int s = 0; s < capcode_slots; ++s)
+        cs_.box[static_cast<std::size_t>(s)] = txtAddr_[static_cast<std::size_t>(s)]->text().toStdString();
+    for (int p = 0; p < capcode_pairs; ++p)
+        cs_.pair_long[static_cast<std::size_t>(p)] = pair_long(p);
+    cs_.capcode_in_gap = st_.capcode_in_gap;
+    cs_.auto_increase = st_.auto_increase;
+}
+
+void CapcodePage::show_boxes()
+{
+    for (int s = 0; s < capcode_slots; ++s)
+        txtAddr_[static_cast<std::size_t>(s)]->setText(QString::fromStdString(cs_.box[static_cast<std::size_t>(s)]));
+    st_.capcode_in_gap = cs_.capcode_in_gap;
+}
+
+void CapcodePage::apply_rows(const CapcodeRowsView& view)
+{
+    for (int p = 0; p < capcode_pairs; ++p) {
+        const auto pi = static_cast<std::size_t>(p);
+        auto* len = cboCapLen_[pi];
+        const QSignalBlocker block(len);
+        len->setCurrentIndex(view.pair_long[pi] ? 1 : 0);
+        cboCapSht_[pi]->setVisible(view.short_box_visible[pi]);
+    }
+    for (int s = 0; s < capcode_slots; ++s) {
+        const auto& row = view.rows[static_cast<std::size_t>(s)];
+        const auto i = static_cast<std::size_t>(s);
+        Label1_[i]->setVisible(row.visible);
+        Label1_[i]->setToolTip(qs(row.tooltip));
+        txtAddr_[i]->setVisible(row.visible);
+        Label2_[i]->setVisible(row.visible);
+        set_shown(named(indexed_name("chkCtl", 10 + s)), row.visible);
+        set_shown(named(indexed_name("chkCtl", 50 + s)), row.visible);
+        set_shown(named(indexed_name("chkCtl", 70 + s)), row.visible);
+        if (s > 0)
+            set_shown(named(indexed_name("cboCtl", 7 + s)), row.visible && row.type_visible);
+    }
+}
+
+void CapcodePage::read_CapLen()
+{
+    sync_state();
+    apply_rows(rt593::read_CapLen(st_.table, cs_));
+}
+
+void CapcodePage::read_dftaddr()
+{
+    sync_state();
+    rt593::read_dftaddr(st_.table, cs_);
+    show_boxes();
+}
+
+void CapcodePage::apply_frame(const FrameView& view)
+{
+    for (int s = 0; s < capcode_slots; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        const bool on = view.row_enabled[i];
+        if (!on) {
+            if (auto* en = qobject_cast<QCheckBox*>(named(indexed_name("chkCtl", 10 + s))))
+                en->setChecked(false);
+        }
+        for (QWidget* w : {static_cast<QWidget*>(Label1_[i]), static_cast<QWidget*>(txtAddr_[i]),
+                           static_cast<QWidget*>(Label2_[i]), named(indexed_name("chkCtl", 10 + s)),
+                           s > 0 ? named(indexed_name("cboCtl", 7 + s)) : nullptr}) {
+            if (w)
+                w->setEnabled(on);
+        }
+    }
+    if (frame_value)
+        frame_value->setText(QString::fromStdString(view.text));
+}
+
+void CapcodePage::set_frame()
+{
+    sync_state();
+    apply_frame(rt593::set_frame(st_.table, cs_));
+}
+
+void CapcodePage::enable_changed(int slot, bool checked)
+{
+    sync_state();
+    const FrameView view = apply_enable(st_.table, cs_, slot, checked);
+    show_boxes();
+    apply_frame(view);
+}
+
+void CapcodePage::box_left(int slot)
+{
+    auto* box = txtAddr_[static_cast<std::size_t>(slot)];
+    sync_state();
+    const CapcodeEntryResult r = capcode_entry(st_.table, cs_, slot, box->text().toStdString());
+    if (!r.outcome.ok()) {
+        if (r.entry_rejected)
+            st_.entry_rejected = true;
+        // A number in the gap stays as typed; any other refusal shows the table again.
+        if (!r.entry_rejected)
+            show_boxes();
+        st_.capcode_in_gap = cs_.capcode_in_gap;
+        show_message(box->window(), QString::fromStdString(r.outcome.message), r.outcome.icon);
+        refocus_later(box);
+        return;
+    }
+    show_boxes();
+    apply_frame(r.frame);
+    if (r.auto_cap_prompt && capcode_prompt)
+        capcode_prompt(slot);
+}
+
+void CapcodePage::pair_changed(int pair)
+{
+    sync_state();
+    const bool to_long = pair_long(pair);
+    const CapcodeRowsView view = switch_pair_length(st_.table, cs_, pair, to_long, pair_copies);
+    show_boxes();
+    apply_rows(view);
+    if (refill)
+        refill();
+}
+
+void CapcodePage::show_alert(int slot, bool shown)
+{
+    if (slot < 1 || slot >= capcode_slots)
+        return;
+    lblAlert_[static_cast<std::size_t>(slot)]->setVisible(shown);
+    cboMailAlert_[static_cast<std::size_t>(slot)]->setVisible(shown);
+}
+
+// The mail-drop alert rules of the capcode settings are called from here once they exist;
+// until then the selectors and the master switch only show and hide the alert column.
+void CapcodePage::read_MailAlert() {}
+
+void CapcodePage::mail_alert_changed(int slot)
+{
+    if (st_.filling_controls)
+        return;
+    (void)slot;
+}
+
+void CapcodePage::master_switch_changed()
+{
+    const bool on = chkMailAlert_->isChecked();
+    set_field(st_.table, 59, 6, on ? 1 : 0, 1);
+    for (int s = 1; s < capcode_slots; ++s) {
+        auto* type = qobject_cast<QComboBox*>(named(indexed_name("cboCtl", 7 + s)));
+        const bool mail = type && type->currentIndex() == 1;
+        show_alert(s, on && mail);
+        if (on && s % 2 == 0 && pair_long(s / 2))
+            ++s;  // a long pair shows one row; its alert is the first slot's
+    }
+}
+
+void CapcodePage::measure()
+{
+    pitch_ = Label1_[1]->y() - Label1_[0]->y();
+    if (pitch_ <= 0)
+        pitch_ = design_pitch;
+    frame_height_ = viewport_->height();
+}
+
+void CapcodePage::ChkCapLen()
+{
+    int n = 0;
+    const int source_pitch = static_cast<int>(std::lround(pitch_ - source_pitch_shrink * pitch_ / design_pitch));
+    auto move_top = [](QWidget* w, int top) {
+        if (w)
+            w->move(w->x(), top);
+    };
+    auto top_of = [this](const QString& name) {
+        QWidget* w = named(name);
+        return w ? w->y() : 0;
+    };
+    const int source_top = top_of(QStringLiteral("chkSource(33)"));
+    const int source_box_top = top_of(QStringLiteral("txtPrompt(33)"));
+    for (int s = 0; s < capcode_slots; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        if (Label1_[i]->isHidden())
+            continue;
+        ++n;
+        Label1_[i]->setText(QStringLiteral("cap #%1").arg(two_digits(n)));
+        if (auto* src = named(indexed_name("chkSource", 33 + s)))
+            qobject_cast<QCheckBox*>(src)->setText(QStringLiteral("Capcode #%1").arg(two_digits(n)));
+        if (auto* music = qobject_cast<QLabel*>(named(indexed_name("lblCapMsc", s))))
+            music->setText(QStringLiteral("Cap #%1 Music Type:").arg(two_digits(n)));
+
+        const int shift = pitch_ * (n - 1);
+        auto row0 = [&](QWidget* w0, QWidget* w) {
+            if (w0 && w)
+                w->move(w->x(), w0->y() + shift);
+        };
+        row0(Label1_[0], Label1_[i]);
+        row0(txtAddr_[0], txtAddr_[i]);
+        row0(Label2_[0], Label2_[i]);
+        row0(lblAlert_[0], lblAlert_[i]);
+        if (s > 0)
+            move_top(cboMailAlert_[i], txtAddr_[0]->y() + shift);
+        for (int base : {10, 50, 70})
+            row0(named(indexed_name("chkCtl", base)), named(indexed_name("chkCtl", base + s)));
+        if (s > 0)
+            move_top(named(indexed_name("cboCtl", 7 + s)), txtAddr_[0]->y() + shift);
+        if (s % 2 == 0)
+            move_top(cboCapLen_[i / 2], txtAddr_[0]->y() + shift);
+        else
+            move_top(cboCapSht_[i / 2], txtAddr_[0]->y() + shift);
+        for (const char* music : {"lblCapMsc", "cboMusicType", "txtUser", "cmdMusic", "cmdStop"}) {
+            QWidget* w0 = named(indexed_name(music, 0));
+            QWidget* w = named(indexed_name(music, s));
+            if (w0 && w && w != w0)
+                w->move(w->x(), w0->y() + shift);
+        }
+        const int source_shift = source_pitch * (n - 1);
+        move_top(named(indexed_name("chkSource", 33 + s)), source_top + source_shift);
+        move_top(named(indexed_name("txtPrompt", 33 + s)), source_box_top + source_shift);
+    }
+    // Of two overlapping rows the lower slot's selector stays in front.
+    for (int s = 0; s < capcode_slots; ++s) {
+        for (QWidget* w : {named(indexed_name("cboCtl", 7 + s)), named(indexed_name("chkCtl", 50 + s)),
+                           named(indexed_name("chkCtl", 70 + s)), named(indexed_name("chkSource", 33 + s)),
+                           named(indexed_name("txtPrompt", 33 + s))}) {
+            if (w)
+                w->raise();
+        }
+    }
+    for (int s = 0; s < capcode_slots; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        for (QWidget* w : {static_cast<QWidget*>(lblAlert_[i]), static_cast<QWidget*>(cboMailAlert_[i]),
+                           named(indexed_name("cboMusicType", s)), named(indexed_name("txtUser", s))}) {
+            if (w)
+                w->lower();
+        }
+    }
+
+    const int visible_height = viewport_->height();
+    const int height = std::max(n * pitch_ + first_row_top, frame_height_);
+    panel_->resize(panel_->width(), height);
+    const int range = std::max(0, height - visible_height);
+    const int step = std::max(1, (capcode_slots * pitch_ - visible_height) / 20);
+    VScroll1_->setMaximum(range);
+    VScroll1_->setSingleStep(step);
+    VScroll1_->setPageStep(std::max(1, (capcode_slots * pitch_ - visible_height) / 10));
+    VScroll1_->setEnabled(range > 0 && panel_->isEnabled());
+    panel_->move(0, -VScroll1_->value());
+
+    if (n == 8)
+        set_field(st_.table, 61, 7, 1, 1);
+    else if (n == 16)
+        set_field(st_.table, 61, 7, 0, 1);
+}
+
+void CapcodePage::scrolled(int value)
+{
+    panel_->move(0, -value);
+    panel_->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace rt593::ui
