@@ -4,6 +4,7 @@
 
 #include "ui/app_state.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -22,6 +23,7 @@ class QTimer;
 namespace rt593 {
 
 class Binding;   // ui/binding.h
+struct BindingHost;
 class EBSlider;  // ui/eb_slider.h
 
 // Work done by other parts of the program at fixed points of start-up, resizing and the
@@ -47,6 +49,8 @@ struct FormHooks {
     std::function<void()> read_CapLen;
     std::function<void()> init_ctl;
     std::function<void()> set_frame;
+    // Start-up step 2: the capcode row pitch measured from the built rows.
+    std::function<void()> measure_capcodes;
     // After scaling: measure the capcode rows again and re-lay them (ChkCapLen).
     std::function<void()> relayout_capcodes;
     // After scaling: the prompt boxes (prompts page).
@@ -54,6 +58,9 @@ struct FormHooks {
     // Selects an entry of the band list `cboDft` the way a user would (its handler copies
     // the band's register block and refills). Default: `init_ctl`.
     std::function<void(int entry)> select_band;
+    // After a table file was loaded: the band list shows the table's band without
+    // copying a register block. Default: the entry from the high nibble of cell 241.
+    std::function<void()> recognise_band;
 };
 
 // Property names the layout capture stores on every control it scales.
@@ -62,6 +69,10 @@ inline constexpr const char* design_font_size_property = "designFontSize";  // d
 // A control with this property set true keeps its place and size when the window scales.
 inline constexpr const char* layout_fixed_property = "layoutFixed";
 
+// "Courier New" where installed, else a metric-compatible monospace ("Liberation Mono"),
+// else the system's fixed font; the main window and its controls use it.
+QFont window_font();
+
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -69,7 +80,8 @@ public:
     static constexpr int design_inner_width = 732;   // 10980 twips
     static constexpr int design_inner_height = 583;  // 8745 twips
 
-    explicit Form1(QWidget* parent = nullptr);
+    // `interface_kind`: "USB" or "LPT", the build's transport.
+    explicit Form1(const QString& interface_kind = QString::fromLatin1(interface_usb), QWidget* parent = nullptr);
     ~Form1() override;
 
     AppState& state() { return state_; }
@@ -78,6 +90,8 @@ public:
 
     // Plugs the binding's start-up and resize steps into the hooks and keeps the pointer.
     void attach(Binding& binding);
+    // Where the binding creates its controls: the five pages and outside().
+    BindingHost binding_host() const;
     Binding* binding() const { return binding_; }
 
     // The five pages in tab order: picSet, picSet2, picSet5, picSet6, picSet7.
@@ -126,6 +140,8 @@ public:
 
     // Window caption without the file part: "Norvale USB RT593 V1.09".
     QString base_caption() const;
+    // The status line and the Pager menu for a connected or disconnected board.
+    void show_board_state(bool connected);
     // Appends or replaces " - [" path "]" in the caption.
     void set_caption_path(const QString& path);
 
@@ -159,6 +175,10 @@ private:
     void hide_restricted_commands();
     void load_default_table();
     void give_focus_to_background();
+    void slider_changed();
+    std::optional<AccessLevel> ask_password();
+    void apply_mode(bool write);
+    void select_band(int entry);
 
     AppState state_;
     FormHooks hooks_;
@@ -170,6 +190,9 @@ private:
     std::array<QPushButton*, 5> tab_buttons_{};
     std::array<QLabel*, 5> tab_labels_{};
     EBSlider* slider_ = nullptr;
+    QLabel* slider_caption_ = nullptr;
+    QLabel* slider_digit_ = nullptr;
+    QLabel* slider_sample_ = nullptr;
     int current_tab_ = 0;
     int load_width_ = 0;
     int load_height_ = 0;

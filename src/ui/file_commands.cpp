@@ -1,0 +1,165 @@
+#include "ui/file_commands.h"
+
+#include "files/table_file.h"
+#include "ui/form1.h"
+#include "ui/message_box.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace rt593 {
+
+namespace {
+
+FileChooser& chooser()
+{
+    static FileChooser c;
+    return c;
+}
+
+QString qt_dialog(QWidget* parent, bool for_save, const QString& folder)
+{
+    QFileDialog dialog(parent, QString(), folder, table_file_dialog_filter());
+    dialog.setAcceptMode(for_save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (for_save) {
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDefaultSuffix(QStringLiteral("tbl"));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+QString from_std(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The band list entry a loaded table names in the high nibble of cell 241, or -1.
+int band_entry_of(const PagerTable& t)
+{
+    switch (t[241] >> 4) {
+    case 1: return 0;
+    case 4: return 1;
+    case 8: return 2;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+QString table_file_dialog_filter()
+{
+    return QStringLiteral("Table files (*.tbl)");
+}
+
+FileChooser set_file_chooser(FileChooser c)
+{
+    return std::exchange(chooser(), std::move(c));
+}
+
+QString choose_table_file(QWidget* parent, bool for_save, const QString& folder)
+{
+    if (chooser())
+        return chooser()(parent, for_save, folder);
+    return qt_dialog(parent, for_save, folder);
+}
+
+QString caption_with_path(const QString& caption, const QString& path)
+{
+    const qsizetype p = caption.indexOf(QLatin1Char('['));
+    if (p >= 0)
+        return caption.left(p + 1) + path + QLatin1Char(']');
+    return caption + QStringLiteral(" - [") + path + QLatin1Char(']');
+}
+
+std::filesystem::path to_fs_path(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+void Form1::set_caption_path(const QString& path)
+{
+    setWindowTitle(caption_with_path(windowTitle(), path));
+}
+
+void Form1::file_open()
+{
+    AppState& s = state_;
+    QString path;
+    if (s.quiet_file_op) {
+        path = s.table_path;
+    } else {
+        path = choose_table_file(this, false, s.app_folder);
+        if (path.isEmpty())
+            return;  // cancelled
+        if (!QFileInfo(path).isFile()) {
+            show_message(this, QString::fromUtf8(file_not_exist_message.data(),
+                                                 static_cast<qsizetype>(file_not_exist_message.size())),
+                         Icon::None);
+            return;
+        }
+        s.table_path = path;
+    }
+
+    const TableLoad load = load_table_file(to_fs_path(path), s.table);
+    if (!load.ok()) {
+        // A file that is there but cannot be read says why instead of ending in silence.
+        show_message(this, from_std(load.message),
+                     load.status == TableLoad::Status::ReadError ? Icon::Critical : Icon::None);
+        return;
+    }
+
+    // The band list shows the loaded table's band; no register block is copied meanwhile.
+    s.filling_controls = true;
+    if (hooks_.recognise_band) {
+        hooks_.recognise_band();
+    } else if (const int band = band_entry_of(s.table); band >= 0) {
+        if (auto* cboDft = findChild<QComboBox*>(QStringLiteral("cboDft")))
+            cboDft->setCurrentIndex(band);
+    }
+    s.filling_controls = false;
+    if (hooks_.init_ctl)
+        hooks_.init_ctl();
+    if (hooks_.read_CapLen)
+        hooks_.read_CapLen();
+    set_caption_path(path);
+}
+
+void Form1::file_save_as()
+{
+    AppState& s = state_;
+    QString path;
+    if (s.quiet_file_op) {
+        path = s.table_path;
+    } else {
+        path = choose_table_file(this, true, s.app_folder);
+        if (path.isEmpty())
+            return;  // cancelled
+        if (QFileInfo::exists(path) &&
+            !ask_yes_no(this, from_std(overwrite_question()), Icon::None))
+            return;
+        s.table_path = path;
+    }
+    const WriteResult written = save_table_file(to_fs_path(path), s.table);
+    if (!written) {
+        // A failed save must never look like a saved one.
+        show_message(this, from_std(written.error), Icon::Critical);
+        return;
+    }
+    set_caption_path(path);
+}
+
+void Form1::file_save()
+{
+    state_.quiet_file_op = true;
+    file_save_as();
+    state_.quiet_file_op = false;
+}
+
+}  // namespace rt593

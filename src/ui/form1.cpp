@@ -1,0 +1,663 @@
+#include "ui/form1.h"
+
+#include "settings/alerts.h"
+#include "table/factory.h"
+#include "ui/about_box.h"
+#include "ui/background.h"
+#include "ui/binding.h"
+#include "ui/eb_slider.h"
+#include "ui/layout.h"
+#include "ui/message_box.h"
+#include "files/master_password.h"
+#include "ui/file_commands.h"
+#include "ui/password_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <cmath>
+
+namespace rt593 {
+
+namespace {
+
+// Design positions in twips, shown in pixels.
+constexpr int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+struct TabSpec {
+    const char* button;
+    const char* caption;  // "&&" shows as "&" on a button
+    int left;
+    int width;
+    const char* page;
+    const char* label;
+    bool coloured;
+};
+
+constexpr std::array<TabSpec, 5> tab_specs = {{
+    {"EMoptCode", "Freq. && Codes", 288, 1470, "picSet", "Label14", false},
+    {"EMoptStatus", "Alerts && Status", 1777, 1485, "picSet2", "Label15", false},
+    {"EMoptPrompts", "Prompts Edit", 3266, 1470, "picSet5", "lblPEdit", false},
+    {"EMoptSource", "Source Prompts", 4755, 1470, "picSet6", "lblSource", true},
+    {"EMoptMusic", "Music &&Tone", 6240, 1470, "picSet7", "lblMusic(0)", true},
+}};
+
+constexpr int tab_top = 75;
+constexpr int tab_height = 255;
+constexpr int page_left = 285;
+constexpr int page_top = 315;
+constexpr int page_width = 10380;
+constexpr int page_height = 7950;
+
+QString label_text(const char* caption)
+{
+    return QString::fromLatin1(caption).replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+// Every control of the window whose Enabled the modes switch.
+void set_edit_controls_enabled(QWidget* root, bool enabled)
+{
+    for (QWidget* w : window_controls(root)) {
+        if (is_edit_control_name(w->objectName()))
+            w->setEnabled(enabled);
+    }
+}
+
+bool is_menu_key(const QKeyEvent* key)
+{
+    const int k = key->key();
+    const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    if (mods == Qt::NoModifier)
+        return k == Qt::Key_F3 || k == Qt::Key_F4 || k == Qt::Key_F9;
+    if (mods == Qt::ControlModifier)
+        return k == Qt::Key_O || k == Qt::Key_S || k == Qt::Key_A || k == Qt::Key_E;
+    return false;
+}
+
+}  // namespace
+
+QFont window_font()
+{
+    const QStringList families = QFontDatabase::families();
+    QFont font;
+    if (families.contains(QStringLiteral("Courier New")))
+        font = QFont(QStringLiteral("Courier New"));
+    else if (families.contains(QStringLiteral("Liberation Mono")))
+        font = QFont(QStringLiteral("Liberation Mono"));
+    else
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(9.0);
+    return font;
+}
+
+Form1::Form1(const QString& interface_kind, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setFont(window_font());
+    setWindowIcon(QIcon(pager_picture(32)));
+    state_.interface_kind = interface_kind;
+
+    inner_ = new QWidget(this);
+    setCentralWidget(inner_);
+    inner_->installEventFilter(this);
+
+    auto* back = new Background(inner_);
+    back->setObjectName(QStringLiteral("picTabBack"));
+    back->setGeometry(0, 0, px(10980), px(8775));
+    back->setFocusPolicy(Qt::ClickFocus);
+    connect(back, &Background::mouse_moved, this, [this] { give_focus_to_background(); });
+    picTabBack_ = back;
+
+    build_tabs();
+
+    ModifyOpt = new QRadioButton(QStringLiteral("Modify"), picTabBack_);
+    ModifyOpt->setObjectName(QStringLiteral("ModifyOpt"));
+    ModifyOpt->setGeometry(px(8475), px(tab_top), px(960), px(240));
+    WriteOpt = new QRadioButton(QStringLiteral("Write"), picTabBack_);
+    WriteOpt->setObjectName(QStringLiteral("WriteOpt"));
+    WriteOpt->setGeometry(px(9480), px(tab_top), px(960), px(240));
+    for (QRadioButton* b : {ModifyOpt, WriteOpt}) {
+        b->setAutoFillBackground(true);
+        b->setStyleSheet(QStringLiteral("QRadioButton { background-color: rgb(0,128,128); color: white; padding-left: 3px; }"));
+    }
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(ModifyOpt);
+    modes->addButton(WriteOpt);
+    ModifyOpt->setChecked(true);
+    connect(ModifyOpt, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            apply_mode(false);
+    });
+    connect(WriteOpt, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            apply_mode(true);
+    });
+
+    lblMsg = new QLabel(QStringLiteral("Message:"), picTabBack_);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setGeometry(px(page_left), px(8400), px(page_width), px(255));
+    lblMsg->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblMsg->setAutoFillBackground(true);
+    lblMsg->hide();
+
+    outside_ = new QWidget(inner_);
+    outside_->setObjectName(QStringLiteral("fraOutside"));
+    outside_->setGeometry(px(11520), 0, px(6000), px(8745));
+
+    // The contrast slider with its caption, digit and preview, on the "Alerts && Status"
+    // page until place_slider() moves it into its frame.
+    slider_caption_ = new QLabel(QString::fromUtf8(contrast_label.data(), qsizetype(contrast_label.size())), pages_[1]);
+    slider_caption_->setObjectName(QStringLiteral("lblContrast"));
+    slider_caption_->setToolTip(QString::fromUtf8(contrast_tooltip.data(), qsizetype(contrast_tooltip.size())));
+    slider_ = new EBSlider(pages_[1]);
+    slider_->setObjectName(QStringLiteral("Slider1"));
+    slider_->setToolTip(slider_caption_->toolTip());
+    slider_digit_ = new QLabel(pages_[1]);
+    slider_digit_->setObjectName(QStringLiteral("lblContrastLevel"));
+    slider_digit_->setAlignment(Qt::AlignCenter);
+    slider_sample_ = new QLabel(QStringLiteral("Screen"), pages_[1]);
+    slider_sample_->setObjectName(QStringLiteral("lblScreen"));
+    slider_sample_->setAlignment(Qt::AlignCenter);
+    slider_sample_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    slider_sample_->setAutoFillBackground(true);
+    {
+        QPalette pal = slider_sample_->palette();
+        pal.setColor(QPalette::Window, QColor(150, 190, 150));
+        slider_sample_->setPalette(pal);
+    }
+    place_slider(pages_[1], QPoint(px(6900), px(7350)));
+    slider_->setMin(contrast_min);
+    slider_->setMax(contrast_max);
+    slider_->setValue(contrast_max);
+    connect(slider_, &EBSlider::Changed, this, &Form1::slider_changed);
+
+    build_menus();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (hooks_.timer1_tick)
+            hooks_.timer1_tick();
+    });
+
+    setWindowTitle(base_caption());
+    resize(design_inner_width, design_inner_height + menuBar()->sizeHint().height());
+    qApp->installEventFilter(this);
+    select_tab(0);
+}
+
+Form1::~Form1()
+{
+    qApp->removeEventFilter(this);
+}
+
+void Form1::build_tabs()
+{
+    for (int i = 0; i < 5; ++i) {
+        const TabSpec& t = tab_specs[static_cast<std::size_t>(i)];
+        const QRect place(px(t.left), px(tab_top), px(t.width), px(tab_height));
+
+        // The label lies under its button: a hidden button shows the selected tab.
+        auto* label = new QLabel(label_text(t.caption), picTabBack_);
+        label->setObjectName(QString::fromLatin1(t.label));
+        label->setGeometry(place);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAutoFillBackground(true);
+        {
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::Window, pal.color(QPalette::Dark));
+            pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+            label->setPalette(pal);
+        }
+        tab_labels_[static_cast<std::size_t>(i)] = label;
+
+        auto* button = new QPushButton(QString::fromLatin1(t.caption), picTabBack_);
+        button->setObjectName(QString::fromLatin1(t.button));
+        button->setGeometry(place);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::TabFocus);
+        const QString face = t.coloured ? QStringLiteral("rgb(255,192,128)") : QStringLiteral("palette(button)");
+        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid palette(dark);"
+                                             " border-top-left-radius: 3px; border-top-right-radius: 3px;"
+                                             " padding: 0px; }"
+                                             " QPushButton:hover { border-color: palette(shadow); }")
+                                  .arg(face));
+        connect(button, &QPushButton::clicked, this, [this, i] { select_tab(i); });
+        tab_buttons_[static_cast<std::size_t>(i)] = button;
+
+        auto* pg = new QFrame(picTabBack_);
+        pg->setObjectName(QString::fromLatin1(t.page));
+        pg->setGeometry(px(page_left), px(page_top), px(page_width), px(page_height));
+        pg->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pg->setAutoFillBackground(true);
+        pg->setFocusPolicy(Qt::ClickFocus);
+        {
+            QPalette pal = pg->palette();
+            pal.setColor(QPalette::Window, QColor(224, 224, 224));
+            pg->setPalette(pal);
+        }
+        pages_[static_cast<std::size_t>(i)] = pg;
+    }
+}
+
+void Form1::build_menus()
+{
+    QMenuBar* bar = menuBar();
+    mnuFile = bar->addMenu(QStringLiteral("File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuOpen = mnuFile->addAction(QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), this, &Form1::file_open);
+    mnuSave = mnuFile->addAction(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &Form1::file_save);
+    mnuSaveAs = mnuFile->addAction(QStringLiteral("Save As..."), QKeySequence(Qt::CTRL | Qt::Key_A), this,
+                                   &Form1::file_save_as);
+    mnuFile->addSeparator();
+    mnuSetupDisks = mnuFile->addAction(QStringLiteral("Create Setup Disks"), this, &Form1::setup_disks);
+    mnuExit = mnuFile->addAction(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), this, &QWidget::close);
+
+    mnuPager = bar->addMenu(QStringLiteral("Pager"));
+    mnuPager->setObjectName(QStringLiteral("mnuPager"));
+    mnuEntire = mnuPager->addAction(QStringLiteral("Read"), QKeySequence(Qt::Key_F3), this, [this] { pager_command(0); });
+    mnuEB = mnuPager->addAction(QStringLiteral("Write"), QKeySequence(Qt::Key_F4), this, [this] { pager_command(1); });
+    mnuEB1 = mnuPager->addAction(QStringLiteral("Verfy"), QKeySequence(Qt::Key_F9), this, [this] { pager_command(2); });
+
+    mnuHelp = bar->addMenu(QStringLiteral("Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuAbout = mnuHelp->addAction(QStringLiteral("About"), this, &Form1::about);
+    mnuFirmware = mnuHelp->addAction(QStringLiteral("Check Firmware"), this, [this] {
+        if (hooks_.check_firmware)
+            hooks_.check_firmware();
+    });
+
+    mnuOpen->setObjectName(QStringLiteral("mnuOpen"));
+    mnuSave->setObjectName(QStringLiteral("mnuSave"));
+    mnuSaveAs->setObjectName(QStringLiteral("mnuSaveAs"));
+    mnuSetupDisks->setObjectName(QStringLiteral("mnuSetupDisks"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    mnuEntire->setObjectName(QStringLiteral("mnuEntire"));
+    mnuEB->setObjectName(QStringLiteral("mnuEB"));
+    mnuEB1->setObjectName(QStringLiteral("mnuEB1"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    mnuFirmware->setObjectName(QStringLiteral("mnuFirmware"));
+
+    // Commands that other parts of the program provide stay greyed until they exist.
+    connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuSetupDisks->setEnabled(bool(hooks_.setup_disks)); });
+    connect(mnuHelp, &QMenu::aboutToShow, this, [this] { mnuFirmware->setEnabled(bool(hooks_.check_firmware)); });
+}
+
+QString Form1::base_caption() const
+{
+    return QStringLiteral("Norvale ") + state_.interface_kind + QStringLiteral(" RT593 V1.09");
+}
+
+void Form1::attach(Binding& b)
+{
+    binding_ = &b;
+    hooks_.build = [&b] { b.build(); };
+    hooks_.read_CapLen = [&b] { b.read_CapLen(); };
+    hooks_.init_ctl = [&b] { b.init_ctl(); };
+    hooks_.set_frame = [&b] { b.set_frame(); };
+    hooks_.measure_capcodes = [&b] { b.measure_capcodes(); };
+    hooks_.recognise_band = [&b] { b.recognise_band(); };
+    hooks_.relayout_capcodes = [&b] {
+        b.measure_capcodes();
+        b.relayout_capcodes();
+    };
+}
+
+BindingHost Form1::binding_host() const
+{
+    BindingHost host;
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        host.pages[i] = pages_[i];
+    host.outside = outside_;
+    host.background = picTabBack_;
+    host.place_slider = [this](QWidget* frame, QPoint at) { const_cast<Form1*>(this)->place_slider(frame, at); };
+    return host;
+}
+
+QWidget* Form1::page(int tab) const
+{
+    return tab >= 0 && tab < 5 ? pages_[static_cast<std::size_t>(tab)] : nullptr;
+}
+
+QPushButton* Form1::tab_button(int tab) const
+{
+    return tab >= 0 && tab < 5 ? tab_buttons_[static_cast<std::size_t>(tab)] : nullptr;
+}
+
+QLabel* Form1::tab_label(int tab) const
+{
+    return tab >= 0 && tab < 5 ? tab_labels_[static_cast<std::size_t>(tab)] : nullptr;
+}
+
+void Form1::place_slider(QWidget* frame, QPoint at)
+{
+    if (!frame)
+        return;
+    const int row = 22;
+    slider_caption_->setParent(frame);
+    slider_caption_->setGeometry(at.x(), at.y(), 120, row);
+    slider_->setParent(frame);
+    slider_->setGeometry(at.x() + 124, at.y(), 150, row);
+    slider_digit_->setParent(frame);
+    slider_digit_->setGeometry(at.x() + 278, at.y(), 18, row);
+    slider_sample_->setParent(frame);
+    slider_sample_->setGeometry(at.x() + 300, at.y(), 64, row);
+    for (QWidget* w : {static_cast<QWidget*>(slider_caption_), static_cast<QWidget*>(slider_), static_cast<QWidget*>(slider_digit_),
+                       static_cast<QWidget*>(slider_sample_)})
+        w->show();
+    if (write_mode())
+        slider_->hide();
+}
+
+void Form1::slider_changed()
+{
+    const ContrastView view =
+        contrast_change(state_.table, slider_->Value(), state_.loaded_contrast, state_.contrast_changed);
+    slider_digit_->setText(QString::number(view.value));
+    QPalette pal = slider_sample_->palette();
+    pal.setColor(QPalette::WindowText, QColor(view.grey, view.grey, view.grey));
+    slider_sample_->setPalette(pal);
+}
+
+void Form1::show_board_state(bool connected)
+{
+    lblMsg->setText(QString::fromUtf8(connected ? "  The Programmed Board Connect !"
+                                                : "  The Programmed Board Disconnect !"));
+    QPalette pal = lblMsg->palette();
+    pal.setColor(QPalette::WindowText, connected ? QColor(0, 0, 0) : QColor(255, 0, 0));
+    lblMsg->setPalette(pal);
+    mnuPager->setEnabled(connected);
+    mnuPager->menuAction()->setEnabled(connected);
+}
+
+void Form1::select_tab(int tab)
+{
+    if (tab < 0 || tab >= 5)
+        return;
+    for (int i = 0; i < 5; ++i)
+        tab_buttons_[static_cast<std::size_t>(i)]->setVisible(i != tab);
+    current_tab_ = tab;
+    picTabBack_->raise();
+    pages_[static_cast<std::size_t>(tab)]->raise();
+    // Taking the focus makes an entry being edited run its check.
+    pages_[static_cast<std::size_t>(tab)]->setFocus();
+}
+
+bool Form1::write_mode() const
+{
+    return WriteOpt->isChecked();
+}
+
+void Form1::set_write_mode(bool write)
+{
+    (write ? WriteOpt : ModifyOpt)->setChecked(true);
+}
+
+void Form1::apply_mode(bool write)
+{
+    set_edit_controls_enabled(inner_, !write);
+    slider_->setVisible(!write);
+    if (!write && hooks_.set_frame)
+        hooks_.set_frame();
+}
+
+void Form1::give_focus_to_background()
+{
+    picTabBack_->setFocus();
+}
+
+void Form1::pager_command(int action)
+{
+    Timer1->stop();
+    give_focus_to_background();
+    state_.pager_action = action;
+    QCoreApplication::processEvents();
+    if (state_.entry_rejected) {
+        state_.entry_rejected = false;
+    } else if (run_pager_command) {
+        run_pager_command(action);
+    }
+    Timer1->start();
+}
+
+void Form1::setup_disks()
+{
+    give_focus_to_background();
+    QCoreApplication::processEvents();
+    if (state_.entry_rejected) {
+        state_.entry_rejected = false;
+        return;
+    }
+    if (hooks_.setup_disks)
+        hooks_.setup_disks();
+}
+
+void Form1::about()
+{
+    AboutBox box(state_.interface_kind, this);
+    box.exec();
+}
+
+void Form1::exit_command()
+{
+    if (exiting_)
+        return;
+    exiting_ = true;
+    Timer1->stop();
+    if (hooks_.exit_command)
+        hooks_.exit_command();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    exit_command();
+    event->accept();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == inner_ && event->type() == QEvent::Resize) {
+        if (captured_)
+            scale_layout();
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != this)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::ShortcutOverride) {
+        // The menu shortcuts win over a text box's own use of the same keys (Ctrl+A).
+        return is_menu_key(key);
+    }
+    const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (key->key() == Qt::Key_Space && mods == Qt::NoModifier && write_mode()) {
+        pager_command(1);
+        return true;
+    }
+    return false;
+}
+
+void Form1::capture_layout()
+{
+    if (layout())
+        layout()->activate();
+    load_width_ = inner_->width();
+    load_height_ = inner_->height();
+    rt593::capture_layout(inner_);
+    captured_ = true;
+}
+
+void Form1::scale_layout()
+{
+    if (load_width_ <= 0 || load_height_ <= 0)
+        return;
+    const double sx = static_cast<double>(inner_->width()) / load_width_;
+    const double sy = static_cast<double>(inner_->height()) / load_height_;
+    rt593::scale_layout(inner_, sx, sy);
+    if (hooks_.relayout_capcodes)
+        hooks_.relayout_capcodes();
+    if (hooks_.prompt_resize)
+        hooks_.prompt_resize();
+}
+
+void Form1::select_band(int entry)
+{
+    auto* cboDft = findChild<QComboBox*>(QStringLiteral("cboDft"));
+    if (hooks_.select_band) {
+        hooks_.select_band(entry);
+    } else if (cboDft && entry < cboDft->count()) {
+        // Selecting the entry that is already selected must still run the band change.
+        if (cboDft->currentIndex() == entry) {
+            const QSignalBlocker quiet(cboDft);
+            cboDft->setCurrentIndex(-1);
+        }
+        cboDft->setCurrentIndex(entry);
+    } else if (hooks_.init_ctl) {
+        hooks_.init_ctl();
+    }
+}
+
+void Form1::factory_effects()
+{
+    state_.table = build_factory_table();
+    setWindowTitle(base_caption());
+    lblMsg->setVisible(state_.interface_kind == QLatin1String(interface_usb));
+
+    const FactoryBlocks& blocks = factory_blocks();
+    for (int i = 0; i < 3; ++i) {
+        auto* combo = findChild<QComboBox*>(QStringLiteral("cboBatLev(%1)").arg(i));
+        if (!combo)
+            continue;
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        for (const BatteryLevel& level : blocks.battery_levels)
+            combo->addItem(QString::fromUtf8(level.text.data(), qsizetype(level.text.size())), level.value);
+        combo->setCurrentIndex(-1);
+    }
+    for (const char* name : {"Label6(3)", "cboCtl(4)", "chkCtl(90)", "chkCtl(44)", "lblPrompt(68)", "txtPrompt(68)"}) {
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+            w->hide();
+    }
+    select_band(0);
+}
+
+void Form1::hide_restricted_commands()
+{
+    if (state_.access.user_level == 0)
+        return;
+    mnuSetupDisks->setVisible(false);
+    ModifyOpt->hide();
+    WriteOpt->hide();
+    if (auto* pll = findChild<QWidget*>(QStringLiteral("picPLL")))
+        pll->hide();
+    if (!state_.access.read_password_on) {
+        for (const char* name : {"Label6(2)", "txtPass1"}) {
+            if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+                w->hide();
+        }
+    }
+}
+
+void Form1::load_default_table()
+{
+    state_.table_path = QDir(state_.app_folder).filePath(QStringLiteral("default.tbl"));
+    if (!QFileInfo(state_.table_path).isFile())
+        return;
+    state_.quiet_file_op = true;
+    file_open();
+    state_.quiet_file_op = false;
+}
+
+std::optional<AccessLevel> Form1::ask_password()
+{
+    const MasterPasswordSetting master = load_master_password(to_fs_path(state_.app_folder));
+    if (!master.error.empty())
+        show_message(this, QString::fromStdString(master.error), Icon::Exclamation);
+    return run_password_dialog(
+        state_.app_folder, [password = master.password](std::string_view typed) { return password.matches(typed); },
+        this);
+}
+
+bool Form1::start_up()
+{
+    if (hooks_.build)
+        hooks_.build();
+
+    // 1. The parallel port's resting state is refreshed from the first second on.
+    if (state_.interface_kind == QLatin1String(interface_lpt))
+        Timer1->start();
+    // 2.
+    if (hooks_.measure_capcodes)
+        hooks_.measure_capcodes();
+    // 3. The alert volume list.
+    if (auto* volume = findChild<QComboBox*>(QStringLiteral("cboCtl(4)"))) {
+        const QSignalBlocker quiet(volume);
+        volume->clear();
+        for (int v = 1; v <= 5; ++v)
+            volume->addItem(QString::number(v));
+    }
+    // 4.
+    if (state_.app_folder.isEmpty())
+        state_.app_folder = QCoreApplication::applicationDirPath();
+    // 5. The password decides the user level; every other way out ends the program.
+    std::optional<AccessLevel> access = hooks_.password ? hooks_.password() : ask_password();
+    if (!access)
+        return false;
+    state_.access = *access;
+    // 8. The factory table and what it does to the window.
+    factory_effects();
+    // 10. The programmer board.
+    state_.starting_up = true;
+    bool found = false;
+    if (hooks_.connect_board) {
+        found = hooks_.connect_board();
+    } else {
+        show_message(this, QStringLiteral("The Programmed Board is not responding!"), Icon::Exclamation);
+    }
+    state_.starting_up = false;
+    if (!found && state_.access.need_board)
+        return false;
+    // 11, 12.
+    capture_layout();
+    // 13.
+    state_.entry_rejected = false;
+    state_.capcode_in_gap = false;
+    // 14.
+    if (hooks_.read_CapLen)
+        hooks_.read_CapLen();
+    if (hooks_.init_ctl)
+        hooks_.init_ctl();
+    // 15.
+    hide_restricted_commands();
+    // 16.
+    state_.contrast_changed = false;
+    // 17.
+    load_default_table();
+    return true;
+}
+
+}  // namespace rt593
