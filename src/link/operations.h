@@ -1,0 +1,169 @@
+// Reading, writing and verifying a whole pager through the programmer board, with the
+// checks that keep a user from programming the wrong pager or taking in garbage: the
+// model text, the pager's own read/write password and, after a read, the prompt checksum.
+// Before a write the image is prepared: a restricted user keeps the pager's contrast,
+// every user keeps the pager's version record, and the checksum and byte 992 are set.
+//
+// The programming window and the command line both drive these same functions; what
+// they need from the person goes through Operator, what they need from the main window
+// through OperationHooks.
+#pragma once
+
+#include "files/startup_password.h"
+#include "link/operator.h"
+#include "link/usb_link.h"
+#include "settings/capcodes.h"
+#include "settings/outcome.h"
+#include "table/pager_table.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rt593 {
+
+// The build's transport, compared with these two texts wherever a transport is chosen.
+inline constexpr std::string_view interface_kind_usb = "USB";
+inline constexpr std::string_view interface_kind_lpt = "LPT";
+
+// What the menu command asked for.
+inline constexpr int action_read = 0;
+inline constexpr int action_write = 1;
+inline constexpr int action_verify = 2;
+
+// Messages and texts of the operations, exactly as the user sees them.
+inline constexpr std::string_view msg_modify_mode_write = "Modify Mode can not write! Please check!";
+inline constexpr std::string_view password_prompt = "Please input password !";
+inline constexpr std::string_view password_title = "verify password";
+inline constexpr std::string_view msg_password_error = "Read Password error in the pager!";
+inline constexpr std::string_view msg_data_empty = "The program data is empty ! ";
+inline constexpr std::string_view msg_not_rt593 = "This pager is not RT593 !";
+inline constexpr std::string_view msg_version_error = "The programmed version is error !";
+inline constexpr std::string_view overwrite_question_tail = "\r\nAre you sure overwrite it?";
+inline constexpr std::string_view msg_checksum_error = "CheckSum Error!";
+inline constexpr std::string_view msg_read_success = "Read success!";
+inline constexpr std::string_view msg_verify_error = "Verify Error!";
+inline constexpr std::string_view msg_verify_success = "Verify Success!";
+inline constexpr std::string_view msg_version_is = "The version is ";
+inline constexpr std::string_view msg_old_version = "The version is old version !";
+inline constexpr std::string_view status_reading = "Reading Now.......";
+inline constexpr std::string_view status_verifying = "Verifying Now.....";
+inline constexpr std::string_view auto_capcode_caption = " 1st capcode : ";
+// This build has no driver for the parallel-port board yet.
+inline constexpr std::string_view msg_lpt_unavailable = "The parallel-port programmer link is not available in this build.";
+
+// The model code, the first five characters of the model text.
+inline constexpr std::string_view model_code = "RT593";
+// Six password bytes that spell this mean the pager has no password.
+inline constexpr std::string_view no_password_text = "731946";
+inline constexpr int rw_password_size = 6;
+
+// Everything an operation reads or sets besides the table. One lives as long as the
+// main window (or one command-line run); nothing is kept in globals.
+struct ProgramState {
+    int pager_action = action_read;  // 0 read, 1 write, 2 verify
+    bool transfer_failed = false;    // any failed or refused step
+    bool auto_increase = false;      // "1st Capcode Auto Increase"
+    AccessSettings access;           // user level and flags from the start-up password
+    bool contrast_changed = false;   // the user moved the contrast slider
+    int loaded_contrast = 0;         // the level last loaded into the slider
+    bool modify_mode = false;        // the main window's Modify mode is selected
+
+    bool restricted() const { return access.user_level != 0; }
+};
+
+// What the operations need from the main window. Unset hooks are skipped.
+struct OperationHooks {
+    // After a successful read has replaced the table: select the band, refill every
+    // control and the capcode lengths, all with `filling_controls` set.
+    std::function<void(PagerTable&)> refresh_after_read;
+    // After a restricted write has put the pager's contrast into the table: refill every
+    // control. Filling the contrast slider writes the level it shows back into the table.
+    std::function<void(PagerTable&)> init_ctl;
+};
+
+// The verdict on the model text read from a pager.
+enum class ModelVerdict { Empty, WrongModel, BadVersion, Accepted };
+
+// `text` is what was read from 2016 on: twelve characters through the serial board,
+// six through the parallel-port board (whose checks have no version test).
+ModelVerdict check_model_text(std::span<const std::uint8_t> text, bool test_version = true);
+
+// The six password bytes as text; "731946" (no password) when one is outside 32..127.
+std::string pager_password_text(std::span<const std::uint8_t, rw_password_size> bytes);
+
+// The band list entry a read selects from the high nibble of byte 241 (1, 4, 8 give
+// the first, second, third entry); nullopt leaves the selection as it is.
+std::optional<int> band_entry_of(const PagerTable& t);
+
+// The contrast merge of a restricted write: the table's high nibble, the pager's level.
+std::uint8_t merged_contrast(std::uint8_t table_byte, std::uint8_t pager_byte);
+
+// Check Firmware's text for a version record: "The version is 2.3" (".0" pattern,
+// so 5 shows as ".5") or "The version is old version !".
+std::string firmware_message(std::span<const std::uint8_t, 4> record);
+// v / 10 with one decimal and no leading zero below 1: 23 -> "2.3", 5 -> ".5".
+std::string version_text(std::uint8_t version_x10);
+
+class PagerOperations {
+public:
+    PagerOperations(UsbLink& link, Operator& op, ProgramState& state,
+                    std::string_view interface_kind = interface_kind_usb, OperationHooks hooks = {});
+
+    // Dispatchers: the serial board's operations when the interface kind is "USB".
+    // Each returns true when it ended with its success message; `transfer_failed`
+    // follows its own rules (a checksum error, for one, leaves it false).
+    bool tbl_readall(PagerTable& table, int strt, int stp);
+    bool tbl_writeall(PagerTable& wri_tbl, int strt, int stp);
+    bool verify(const PagerTable& tbl, int strt, int stp);
+
+    bool usb_readall(PagerTable& table, int strt, int stp);
+    bool usb_writeall(PagerTable& wri_tbl, int strt, int stp);
+    bool usb_verify(const PagerTable& tbl, int strt, int stp);
+
+    // Asks for the pager's own password when the user level and the action call for it.
+    // False (with `transfer_failed` set) when it could not be read or the entry was wrong.
+    bool check_pager_password();
+
+    // The window's refusal of a write: level 0 in Modify mode. Shows the message and
+    // returns true when the write must not start; nothing has been read or sent then.
+    bool refuse_write_in_modify_mode();
+
+    // A write of the whole table followed, when it went well, by a verify: what the
+    // programming window does for a plain write and for each Write click.
+    bool write_and_verify(PagerTable& table);
+    // One Write click of the auto-increase mode: the write and verify, then the first
+    // capcode goes up by one. The result tells whether the pager was programmed; the
+    // capcode outcome (a refusal at the limit has been shown) is in `increase`.
+    struct SeriesStep {
+        bool programmed = false;
+        std::optional<Outcome> increase;  // set when an increase was tried
+    };
+    SeriesStep write_next_pager(PagerTable& table, CapcodeState& capcodes);
+
+    // Check Firmware: reads the version record and shows what it says. nullopt when the
+    // record could not be read.
+    std::optional<std::string> check_firmware();
+
+    ProgramState& state() { return state_; }
+    UsbLink& link() { return link_; }
+
+private:
+    bool is_usb() const { return interface_kind_ == interface_kind_usb; }
+    bool lpt_unavailable();
+    bool fail();  // sets transfer_failed, returns false
+    void let_events_run();
+    void start_progress(int maximum, int position, BarColour colour, std::string_view text);
+    std::span<const std::uint8_t> received(int strt, int stp) const;
+
+    UsbLink& link_;
+    Operator& op_;
+    ProgramState& state_;
+    std::string interface_kind_;
+    OperationHooks hooks_;
+};
+
+}  // namespace rt593
