@@ -43,6 +43,8 @@ struct Command {
     std::string_view name;
     std::string_view summary;  // one line for the command list
     std::function<int(const std::vector<std::string>& args)> run;
+    // Printed by `rt593-cli NAME --help`; when empty, `run` answers --help itself.
+    std::string_view help = {};
 };
 
 // Global options that take a separate value; main skips them to find the command name.

@@ -1,0 +1,176 @@
+#include "cli_common.h"
+
+#include "files/table_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <termios.h>
+#include <unistd.h>
+
+#include "cli_registry.h"
+
+namespace rt593::cli {
+
+std::optional<std::string> Options::value(std::string_view option) const
+{
+    const auto it = values.find(option);
+    if (it == values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool wants_help(const std::vector<std::string>& args)
+{
+    return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
+
+Options parse_options(const std::vector<std::string>& args, std::string_view command,
+                      const std::vector<std::string_view>& with_value, const std::vector<std::string_view>& switches)
+{
+    Options o;
+    auto takes_value = [&](std::string_view name) {
+        return std::find(with_value.begin(), with_value.end(), name) != with_value.end();
+    };
+    auto is_global = [](std::string_view name) {
+        return std::find(std::begin(global_options_with_value), std::end(global_options_with_value), name)
+               != std::end(global_options_with_value);
+    };
+    bool command_seen = false;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options_ended || a.size() < 2 || a[0] != '-') {
+            if (!command_seen && a == command)
+                command_seen = true;
+            else
+                o.positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            options_ended = true;
+            continue;
+        }
+        const auto eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        if (takes_value(name) || is_global(name)) {
+            std::string v;
+            if (eq != std::string::npos) {
+                v = a.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                v = args[++i];
+            } else {
+                o.error = "option " + name + " needs a value";
+                return o;
+            }
+            if (!is_global(name))
+                o.values[name] = v;
+            continue;
+        }
+        if (eq == std::string::npos && std::find(switches.begin(), switches.end(), name) != switches.end()) {
+            o.flags.insert(name);
+            continue;
+        }
+        o.error = "unknown option " + a;
+        return o;
+    }
+    return o;
+}
+
+void print_error(std::string_view text)
+{
+    std::cerr << "rt593-cli: " << text << '\n';
+}
+
+int usage_error(std::string_view command, std::string_view text)
+{
+    print_error(text);
+    std::cerr << "See 'rt593-cli " << command << " --help'.\n";
+    return exit_usage;
+}
+
+bool load_table(const std::filesystem::path& path, PagerTable& table)
+{
+    const TableLoad r = load_table_file(path, table);
+    if (r.ok())
+        return true;
+    if (r.status == TableLoad::Status::NotFound)
+        print_error(path.string() + ": " + r.message);
+    else
+        print_error(r.message);
+    return false;
+}
+
+bool save_table(const std::filesystem::path& path, const PagerTable& table)
+{
+    const WriteResult r = save_table_file(path, table);
+    if (!r)
+        print_error(r.error);
+    return r.ok;
+}
+
+void CliPrompt::message(std::string_view text, Icon)
+{
+    std::cerr << text << '\n';
+}
+
+bool CliPrompt::ask_yes_no(std::string_view text, Icon)
+{
+    std::cerr << text << (yes_ ? " -> Yes (--yes)" : " -> No (answer Yes with --yes)") << '\n';
+    if (!yes_)
+        declined_ = std::string(text);
+    return yes_;
+}
+
+std::optional<std::string> CliPrompt::take_declined()
+{
+    auto d = std::move(declined_);
+    declined_.reset();
+    return d;
+}
+
+std::optional<std::string> read_secret(std::string_view prompt, const char* env)
+{
+    if (const char* v = std::getenv(env))
+        return std::string(v);
+    if (!::isatty(STDIN_FILENO)) {
+        print_error(std::string("no terminal to ask for the password; set ") + env);
+        return std::nullopt;
+    }
+    termios saved{};
+    if (::tcgetattr(STDIN_FILENO, &saved) != 0) {
+        print_error("cannot switch off the terminal's echo");
+        return std::nullopt;
+    }
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    std::cerr << prompt << std::flush;
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    std::string line;
+    const bool got = static_cast<bool>(std::getline(std::cin, line));
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::cerr << '\n';
+    if (!got)
+        return std::nullopt;
+    return line;
+}
+
+std::string printable(std::string_view bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string s;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 32 && c < 127 && c != '\\') {
+            s.push_back(ch);
+        } else {
+            s += "\\x";
+            s.push_back(digits[c >> 4]);
+            s.push_back(digits[c & 15]);
+        }
+    }
+    return s;
+}
+
+}  // namespace rt593::cli

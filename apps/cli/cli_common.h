@@ -1,0 +1,73 @@
+// Pieces every table command of rt593-cli shares: option parsing, messages, loading
+// and saving tables, questions and secrets at the terminal.
+#pragma once
+
+#include "table/pager_table.h"
+#include "table/user_prompt.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt593::cli {
+
+// Exit codes of the table commands.
+inline constexpr int exit_ok = 0;
+inline constexpr int exit_failed = 1;  // refused edit, failed load or save, tables differ
+inline constexpr int exit_usage = 2;   // bad command line
+
+// The arguments of one command, with the command name and the global options removed.
+struct Options {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string, std::less<>> values;
+    std::set<std::string, std::less<>> flags;
+    std::string error;  // set when the command line does not fit the command
+
+    bool has(std::string_view flag) const { return flags.count(flag) != 0; }
+    std::optional<std::string> value(std::string_view option) const;
+};
+
+// `with_value` lists the options that take a value ("--level"), `switches` those that
+// do not ("--json"). Accepts "--opt value" and "--opt=value"; "--" ends the options.
+Options parse_options(const std::vector<std::string>& args, std::string_view command,
+                      const std::vector<std::string_view>& with_value, const std::vector<std::string_view>& switches);
+
+bool wants_help(const std::vector<std::string>& args);
+
+// "rt593-cli: text" on stderr.
+void print_error(std::string_view text);
+// Prints the error and the hint to see --help; returns exit_usage.
+int usage_error(std::string_view command, std::string_view text);
+
+// Loads a table file, reporting why it could not be used on stderr.
+bool load_table(const std::filesystem::path& path, PagerTable& table);
+// Saves atomically, reporting a failure on stderr.
+bool save_table(const std::filesystem::path& path, const PagerTable& table);
+
+// Answers questions of the rules at the terminal: Yes with --yes, otherwise No. Every
+// message and question goes to stderr, so that stdout carries results only.
+class CliPrompt final : public UserPrompt {
+public:
+    explicit CliPrompt(bool answer_yes) : yes_(answer_yes) {}
+    void message(std::string_view text, Icon icon) override;
+    bool ask_yes_no(std::string_view text, Icon icon) override;
+    // The last question answered No since the last call of take_declined(), if any.
+    std::optional<std::string> take_declined();
+
+private:
+    bool yes_;
+    std::optional<std::string> declined_;
+};
+
+// Reads a secret: from the environment variable `env` when it is set, otherwise from
+// the terminal without echo. nullopt when neither is available (the reason is printed).
+std::optional<std::string> read_secret(std::string_view prompt, const char* env);
+
+// Text for people: printable ASCII kept, other bytes as \xNN.
+std::string printable(std::string_view bytes);
+
+}  // namespace rt593::cli

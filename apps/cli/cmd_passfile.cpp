@@ -1,0 +1,80 @@
+// rt593-cli passfile -o FILE --level 1|2 --password XXXXXX --delay US [--need-board] [--read-password]
+#include "cli_common.h"
+#include "cli_registry.h"
+
+#include "files/master_password.h"
+#include "files/password_file.h"
+#include "files/startup_password.h"
+
+#include <iostream>
+
+namespace rt593::cli {
+namespace {
+
+constexpr std::string_view help =
+    "Usage: rt593-cli passfile -o FILE --level 1|2 --password XXXXXX --delay US\n"
+    "                          [--need-board] [--read-password]\n"
+    "\n"
+    "Writes a password file (the \"pager.dat\" of a restricted installation) for a\n"
+    "user of level 1 or 2.\n"
+    "\n"
+    "  -o, --output FILE   the file to write (replaced atomically)\n"
+    "  --level 1|2         the user level\n"
+    "  --password XXXXXX   six characters: two hexadecimal digits, then four decimal\n"
+    "  --delay US          the parallel-port write delay, 10 to 100000 microseconds\n"
+    "  --need-board        the program ends at start-up when no board is found\n"
+    "  --read-password     the user is asked for a pager's own password\n"
+    "\n"
+    "Needs the master password: asked on the terminal without echo, or taken from\n"
+    "the environment variable RT593_MASTER_PASSWORD.\n";
+
+int run(const std::vector<std::string>& args)
+{
+    const Options o = parse_options(args, "passfile", {"-o", "--output", "--level", "--password", "--delay"},
+                                    {"--need-board", "--read-password"});
+    if (!o.error.empty())
+        return usage_error("passfile", o.error);
+    if (!o.positional.empty())
+        return usage_error("passfile", "unexpected argument '" + o.positional[0] + "'");
+    const auto output = o.value("-o") ? o.value("-o") : o.value("--output");
+    if (!output || output->empty())
+        return usage_error("passfile", "the output file (-o FILE) is missing");
+    const auto level = o.value("--level");
+    if (!level || (*level != "1" && *level != "2"))
+        return usage_error("passfile", "--level must be 1 or 2");
+
+    // The window's own checks and messages, in its order.
+    const SetupInputCheck check = check_setup_inputs(o.value("--password").value_or(""), o.value("--delay").value_or(""));
+    if (!check.ok()) {
+        std::cerr << check.message << '\n';
+        return exit_failed;
+    }
+
+    const MasterPasswordSetting master = load_master_password(program_folder());
+    if (!master.error.empty()) {
+        print_error(master.error);
+        return exit_failed;
+    }
+    const auto entered = read_secret("Master password: ", "RT593_MASTER_PASSWORD");
+    if (!entered)
+        return exit_failed;
+    if (!master.password.matches(*entered)) {
+        std::cerr << password_error_message << '\n';
+        return exit_failed;
+    }
+
+    PasswordFileBytes bytes = new_password_file_buffer();
+    fill_password_file(bytes, {*level == "2" ? 2 : 1, o.has("--need-board"), o.has("--read-password"),
+                               check.bit_delay_us, check.password});
+    const WriteResult written = write_password_file(*output, bytes);
+    if (!written) {
+        print_error(written.error);
+        return exit_failed;
+    }
+    return exit_ok;
+}
+
+const RegisterCommand registered({"passfile", "write a password file for a restricted user", run, help});
+
+}  // namespace
+}  // namespace rt593::cli

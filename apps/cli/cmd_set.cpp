@@ -1,0 +1,127 @@
+// rt593-cli set FILE.tbl KEY=VALUE ... [--yes]
+#include "cli_common.h"
+#include "cli_registry.h"
+#include "field_keys.h"
+
+#include "table/shown_value.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace rt593::cli {
+namespace {
+
+void print_help()
+{
+    std::cout <<
+        "Usage: rt593-cli set FILE.tbl KEY=VALUE [KEY=VALUE ...] [--yes]\n"
+        "\n"
+        "Loads the table file, applies the edits in the order given through the same\n"
+        "rules as the programmer's window, and saves the file (atomically) when every\n"
+        "edit was accepted. The first refused edit prints the window's message on\n"
+        "stderr, exits with status 1 and leaves the file exactly as it was.\n"
+        "Questions the window would ask are answered Yes with --yes; without it they\n"
+        "are answered No and the edit counts as refused.\n"
+        "\n"
+        "Keys of the settings sections:\n";
+    for (const auto& f : set_key_families()) {
+        std::cout << "  " << f.pattern << '\n';
+        if (!f.help.empty()) {
+            std::string_view rest = f.help;
+            while (!rest.empty()) {
+                const auto nl = rest.find('\n');
+                std::cout << "      " << rest.substr(0, nl) << '\n';
+                rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+            }
+        }
+    }
+    if (set_key_families().empty())
+        std::cout << "  (none)\n";
+    std::cout <<
+        "\n"
+        "Keys of the check boxes and lists (used when no section above claims the key):\n"
+        "  Each control answers to its name, e.g. chkCtl(37), and to a slug of its\n"
+        "  caption, e.g. push-key-lamp-on-enable: lower case, every run of other\n"
+        "  characters than letters and digits as one '-'. A slug that several controls\n"
+        "  share ends in the control's position among them, e.g. en-1 .. en-16 for the\n"
+        "  \"En\" boxes of capcodes 1 to 16. Keys are not case-sensitive.\n"
+        "  Values: a check box takes on or off (also 1/0, yes/no, true/false); a list\n"
+        "  takes the text of an entry (not case-sensitive) or, when no entry has that\n"
+        "  text, the entry's 0-based index.\n"
+        "\n";
+    std::size_t width = 0;
+    for (const auto& k : field_keys())
+        width = std::max(width, k.name.size());
+    for (const auto& k : field_keys()) {
+        const BoundControl& c = *k.control;
+        std::string values;
+        if (c.kind == FieldKind::cbo || c.kind == FieldKind::Lng) {
+            for (std::size_t i = 0; i < c.entries.size(); ++i)
+                values += (i ? "|" : "") + std::string(c.entries[i]);
+        } else {
+            values = "on|off";
+        }
+        std::cout << "  " << k.name << std::string(width - k.name.size() + 2, ' ')
+                  << (k.slug.empty() ? std::string("-") : k.slug) << "  (" << values << ")\n";
+    }
+}
+
+int run(const std::vector<std::string>& args)
+{
+    if (wants_help(args)) {
+        print_help();
+        return exit_ok;
+    }
+    const Options o = parse_options(args, "set", {}, {"--yes"});
+    if (!o.error.empty())
+        return usage_error("set", o.error);
+    if (o.positional.size() < 2)
+        return usage_error("set", "set takes a table file and at least one KEY=VALUE");
+
+    struct Edit {
+        std::string key, value;
+    };
+    std::vector<Edit> edits;
+    for (std::size_t i = 1; i < o.positional.size(); ++i) {
+        const std::string& e = o.positional[i];
+        const auto eq = e.find('=');
+        if (eq == std::string::npos || eq == 0)
+            return usage_error("set", "'" + e + "' is not KEY=VALUE");
+        edits.push_back({e.substr(0, eq), e.substr(eq + 1)});
+    }
+
+    const std::string& file = o.positional[0];
+    PagerTable table;
+    if (!load_table(file, table))
+        return exit_failed;
+
+    CliPrompt prompt(o.has("--yes"));
+    for (const auto& e : edits) {
+        EditResult r;
+        for (const auto& f : set_key_families()) {
+            r = f.apply(table, e.key, e.value, prompt);
+            if (r.status != EditStatus::NotMine)
+                break;
+        }
+        if (r.status == EditStatus::NotMine)
+            r = set_field_key(table, e.key, e.value);
+        if (r.status == EditStatus::NotMine)
+            return usage_error("set", "unknown key '" + e.key + "'");
+        const auto declined = prompt.take_declined();
+        if (r.status == EditStatus::Refused) {
+            std::cerr << (r.message.empty() ? e.key + "=" + e.value + " refused" : r.message) << '\n';
+            print_error(e.key + "=" + e.value + " refused; " + file + " is unchanged");
+            return exit_failed;
+        }
+        if (declined) {
+            print_error(e.key + "=" + e.value + " needs a Yes (--yes); " + file + " is unchanged");
+            return exit_failed;
+        }
+    }
+    return save_table(file, table) ? exit_ok : exit_failed;
+}
+
+const RegisterCommand registered({"set", "change settings of a table file", run});
+
+}  // namespace
+}  // namespace rt593::cli

@@ -1,0 +1,45 @@
+// The readable `set` keys of the bound controls: every control answers to its name
+// ("chkCtl(37)") and, when it has a caption, to a slug of it ("push-key-lamp-on-enable").
+// A slug that several controls share gets their 1-based position among them in
+// field-map order ("en-1" .. "en-16" for the capcode rows' "En" boxes).
+#pragma once
+
+#include "cli_registry.h"
+#include "table/field_map.h"
+#include "table/pager_table.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt593::cli {
+
+struct FieldKey {
+    const BoundControl* control;
+    std::string name;  // "chkCtl(37)"
+    std::string slug;  // "" when the control has no caption
+};
+
+// One per bound control, in field-map order.
+const std::vector<FieldKey>& field_keys();
+const FieldKey* find_field_key(std::string_view key);
+
+// Lower case, every run of other characters than letters and digits turned into one "-".
+std::string slug_of(std::string_view caption);
+
+// Stores `value` into the control's field as the control's change would store it:
+// a box takes on/off (1/0, yes/no, true/false), a combo the text of one of its entries
+// or else the entry's 0-based index. Refuses values the control cannot show.
+EditResult set_bound_control(PagerTable& t, const BoundControl& c, std::string_view value);
+
+// Which bits of each cell some bound control shows (capcode types count their group
+// byte too).
+const std::vector<std::uint8_t>& bound_bits();
+// The first control handled by code of its own that owns the cell, or nullptr.
+const CodeControl* code_control_at(int cell);
+
+// The generic `set` family: NotMine for keys that name no bound control.
+EditResult set_field_key(PagerTable& t, std::string_view key, std::string_view value);
+
+}  // namespace rt593::cli
