@@ -43,8 +43,7 @@ void add_frequency(const PagerTable& t, QJsonObject& json, std::vector<std::stri
 
     const std::uint32_t box = t.be_at(pager_frequency_at, 4);
     json["frequency"] = static_cast<double>(box);
-    text.push_back(std::string(frequency_box_label) + ": " + read_freq(t) + std::string(frequency_unit_label) + " ("
-                   + megahertz(box) + ")");
+    text.push_back(std::string(frequency_box_label) + ": " + read_freq(t) + " (" + megahertz(box) + ")");
 
     const SynthLine line = read_pll(t);
     QJsonObject synth;

@@ -5,6 +5,11 @@
 // Each selector follows one pattern: choosing an item stores its value; filling the
 // controls selects the first item whose value equals the stored one and leaves the
 // selector where it is when none does (an empty optional here).
+//
+// Filling the controls (`init_ctl`) uses, in its order: `slc_index`, `fill_contrast`,
+// `person_alert_index`, `read_menu_boxes` (alerts_menu.h), `ora_index`, and later
+// `read_BatLev`, `read_pass`, `read_pass1` (alerts_passwords.h), `read_Lamp`,
+// `read_SetAlarm`, `read_Prio_Word` (alerts_filters.h) and `read_RDC`.
 #pragma once
 
 #include "settings/outcome.h"
@@ -98,7 +103,9 @@ bool person_alert_change(PagerTable& t, int index);
 
 // Out-of-range alert. The fill always selects an item: bit 4 set gives "Disable",
 // 86 "1 Min", 172 "2 Min", anything else "3 Min". A change stores the item's value;
-// "Repeat Out-of Range Alert" is enabled exactly when the index is not 0.
+// "Repeat Out-of Range Alert" is enabled exactly when the index is not 0. The window's
+// handler of this selector runs during a fill as well, so a fill that moves the
+// selection stores the item's value (a time of 128 becomes 255).
 int ora_index(const PagerTable& t);
 bool ora_change(PagerTable& t, int index);
 
