@@ -1,0 +1,411 @@
+// `show` and `set` for the sixteen capcodes: numbers, pair lengths, enable, type,
+// priority, manual programming, mail-drop alert and the frame mask.
+#include "cli_registry.h"
+
+#include "settings/capcodes.h"
+#include "settings/capcodes_layout.h"
+#include "settings/capcodes_mail_alert.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace rt593::cli {
+namespace {
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string lower(std::string_view s)
+{
+    std::string out;
+    for (const char c : s)
+        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return out;
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::optional<int> small_number(std::string_view s)
+{
+    if (s.empty() || s.size() > 3)
+        return std::nullopt;
+    int n = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+std::optional<bool> parse_switch(std::string_view value)
+{
+    const std::string v = lower(trim(value));
+    if (v == "on" || v == "1" || v == "yes" || v == "true")
+        return true;
+    if (v == "off" || v == "0" || v == "no" || v == "false")
+        return false;
+    return std::nullopt;
+}
+
+// The capcode controls as the window shows them right after opening the table.
+CapcodeState loaded_state(const PagerTable& t)
+{
+    CapcodeState st;
+    read_CapLen(t, st);
+    read_dftaddr(t, st);
+    return st;
+}
+
+int active_slots(const PagerTable& t) { return (t[62] >> 4) + 1; }
+
+// The text a slot's box stands for: the hidden second box of a long pair is part of the
+// pair's capcode.
+const std::string& shown_text(const CapcodeState& st, int slot)
+{
+    return st.box[static_cast<std::size_t>(second_of_long(st, slot) ? slot - 1 : slot)];
+}
+
+void add_capcodes(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+{
+    const CapcodeState st = loaded_state(t);
+    const auto alerts = read_MailAlert(t);
+    const bool master = mail_alert_on(t);
+    const int active = active_slots(t);
+
+    text.push_back("Capcodes: frame " + frame_text(t) + ", mail alert " + (master ? "on" : "off") + ", "
+                   + std::to_string(active) + " active");
+    QJsonArray list;
+    for (int s = 0; s < capcode_slots; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        const bool is_long = st.pair_long[i / 2];
+        const bool visible = !second_of_long(st, s);
+        const auto type = capcode_type(t, s);
+        std::optional<std::string_view> alert;
+        if (alerts[i])
+            alert = mail_alert_entries[*alerts[i]];
+
+        QJsonObject o;
+        o["slot"] = s + 1;
+        o["capcode"] = q(shown_text(st, s));
+        o["long"] = is_long;
+        o["visible"] = visible;
+        o["active"] = s < active;
+        o["enabled"] = capcode_enabled(t, s);
+        o["type"] = q(capcode_type_text(type));
+        o["priority"] = capcode_priority(t, s);
+        o["manual"] = capcode_manual(t, s);
+        if (s == 0)
+            o["mail_alert"] = QJsonValue::Null;
+        else if (alert)
+            o["mail_alert"] = q(*alert);
+        else
+            o["mail_alert"] = QString("length %1").arg(t[883 + s]);
+        list.append(o);
+
+        char label[16];
+        std::snprintf(label, sizeof label, "Cap #%02d", s + 1);
+        std::string line = std::string("  ") + label + ": " + shown_text(st, s) + (is_long ? " long" : " short");
+        if (!visible)
+            line += " (second half of capcode " + std::to_string(s) + ")";
+        if (s >= active)
+            line += " (inactive)";
+        line += std::string(", ") + (capcode_enabled(t, s) ? "enabled" : "disabled");
+        line += ", " + std::string(capcode_type_text(type));
+        line += std::string(", priority ") + (capcode_priority(t, s) ? "on" : "off");
+        line += std::string(", manual ") + (capcode_manual(t, s) ? "on" : "off");
+        if (s > 0)
+            line += ", alert " + (alert ? std::string(*alert) : "length " + std::to_string(t[883 + s]));
+        text.push_back(line);
+    }
+    json["capcodes"] = list;
+    json["frame"] = q(frame_text(t));
+    json["mail_alert_switch"] = master;
+    json["active_capcodes"] = active;
+}
+
+const RegisterShow show_capcodes{ShowSection{25, "capcodes", add_capcodes}};
+
+EditResult stored() { return {EditStatus::Stored, {}}; }
+EditResult refused(std::string message) { return {EditStatus::Refused, std::move(message)}; }
+
+// Key "name.N" or one of the aliases "alias-N" / "array(first+N-1)"; N from 1 to `count`.
+std::optional<int> key_number(std::string_view key, std::string_view name, std::string_view alias,
+                              std::string_view array, int first_index, int count)
+{
+    const std::string k = lower(key);
+    auto tail = [&](std::string_view prefix) -> std::optional<int> {
+        if (k.size() <= prefix.size() || k.compare(0, prefix.size(), prefix) != 0)
+            return std::nullopt;
+        return small_number(std::string_view(k).substr(prefix.size()));
+    };
+    std::optional<int> n = tail(std::string(name) + ".");
+    if (!n && !alias.empty())
+        n = tail(std::string(alias) + "-");
+    if (!n && !array.empty()) {
+        const std::string prefix = lower(array) + "(";
+        if (k.size() > prefix.size() + 1 && k.compare(0, prefix.size(), prefix) == 0 && k.back() == ')') {
+            const auto index = small_number(std::string_view(k).substr(prefix.size(), k.size() - prefix.size() - 1));
+            if (index && *index >= first_index && *index < first_index + count)
+                return *index - first_index + 1;
+            return std::nullopt;
+        }
+    }
+    if (n && (*n < 1 || *n > count))
+        return -1;
+    return n;
+}
+
+// Edits of a row the window hides or disables are refused: the window offers no way to
+// make them.
+std::optional<EditResult> row_not_editable(const PagerTable& t, const CapcodeState& st, int slot,
+                                           std::string_view key, bool needs_active)
+{
+    if (second_of_long(st, slot))
+        return refused(std::string(key) + ": capcode " + std::to_string(slot + 1) + " is the second half of the long capcode "
+                       + std::to_string(slot) + "; it follows capcode " + std::to_string(slot));
+    if (needs_active && slot >= active_slots(t))
+        return refused(std::string(key) + ": the pager uses " + std::to_string(active_slots(t))
+                       + " capcodes; capcode " + std::to_string(slot + 1) + " is not active");
+    return std::nullopt;
+}
+
+EditResult bad_slot(std::string_view key, int count)
+{
+    return refused(std::string(key) + ": the number after the key is 1 to " + std::to_string(count));
+}
+
+EditResult set_capcode_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+{
+    const auto n = key_number(key, "capcode", "", "txtAddr", 0, capcode_slots);
+    if (!n)
+        return {};
+    if (*n < 0)
+        return bad_slot(key, capcode_slots);
+    const int slot = *n - 1;
+    CapcodeState st = loaded_state(t);
+    if (auto r = row_not_editable(t, st, slot, key, true))
+        return *r;
+    const auto r = capcode_entry(t, st, slot, value);
+    if (!r.outcome.ok())
+        return refused(r.outcome.message);
+    if (r.auto_cap_prompt) {
+        if (const auto p = store_auto_cap_prompt(t, st, slot); !p.ok())
+            return refused(p.message);
+    }
+    return stored();
+}
+
+const RegisterSetKeys capcode_keys{SetKeyFamily{
+    "capcode.N",
+    "Capcode N (1..16) as typed into its box (also txtAddr(N-1)); checked and stored as the box does when it\n"
+    "loses the focus: 1 to 2031615 (short), 2101249 to 4291000000 on the first capcode of a Long pair.\n"
+    "Numbers from 2031615 to 2101248 are refused with \"Invalid Capcode!\". In \"Auto Cap.\" prompt mode the\n"
+    "capcode's source prompt follows. The second capcode of a Long pair and inactive capcodes are refused.",
+    set_capcode_key}};
+
+EditResult set_length_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+{
+    const auto n = key_number(key, "length", "", "cboCapLen", 0, capcode_pairs);
+    if (!n)
+        return {};
+    if (*n < 0)
+        return bad_slot(key, capcode_pairs);
+    const std::string v = lower(trim(value));
+    bool to_long = false;
+    if (v == "long" || v == "1")
+        to_long = true;
+    else if (v != "short" && v != "0")
+        return refused(std::string(key) + ": use short or long, not \"" + std::string(value) + "\"");
+    CapcodeState st = loaded_state(t);
+    switch_pair_length(t, st, *n - 1, to_long, window_pair_copies());
+    // The window refills every control after the switch; these are the parts of that
+    // refill that write the table.
+    ChkCapLen(t, st);
+    set_frame(t, st);
+    return stored();
+}
+
+const RegisterSetKeys length_keys{SetKeyFamily{
+    "length.P",
+    "Length of capcode pair P (1..8: capcodes 2P-1 and 2P), short or long (also cboCapLen(P-1)), as the user's\n"
+    "choice in the window: Long puts 2101249 into a first capcode of 1234567 or less and copies the first\n"
+    "capcode's type, priority, manual, mail alert, source prompt and music onto the second; Short puts\n"
+    "1234567 into the second capcode (and into the first when it is 2031615 or more).",
+    set_length_key}};
+
+EditResult set_enable_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+{
+    const auto n = key_number(key, "enable", "en", "chkCtl", 10, capcode_slots);
+    if (!n)
+        return {};
+    if (*n < 0)
+        return bad_slot(key, capcode_slots);
+    const auto on = parse_switch(value);
+    if (!on)
+        return refused(std::string(key) + ": use on or off, not \"" + std::string(value) + "\"");
+    CapcodeState st = loaded_state(t);
+    if (auto r = row_not_editable(t, st, *n - 1, key, true))
+        return *r;
+    apply_enable(t, st, *n - 1, *on);
+    return stored();
+}
+
+const RegisterSetKeys enable_keys{SetKeyFamily{
+    "enable.N",
+    "\"En\" of capcode N (1..16), on or off (also en-N, chkCtl(9+N)). A Long pair's second capcode follows an\n"
+    "enabled first one; the frame mask is computed again.",
+    set_enable_key}};
+
+EditResult set_priority_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+{
+    const auto n = key_number(key, "priority", "pri", "chkCtl", 50, capcode_slots);
+    if (!n)
+        return {};
+    if (*n < 0)
+        return bad_slot(key, capcode_slots);
+    const auto on = parse_switch(value);
+    if (!on)
+        return refused(std::string(key) + ": use on or off, not \"" + std::string(value) + "\"");
+    CapcodeState st = loaded_state(t);
+    if (auto r = row_not_editable(t, st, *n - 1, key, false))
+        return *r;
+    apply_priority(t, st, *n - 1, *on);
+    return stored();
+}
+
+const RegisterSetKeys priority_keys{SetKeyFamily{
+    "priority.N",
+    "\"Pri\" (priority alert) of capcode N (1..16), on or off (also pri-N, chkCtl(49+N)); mirrored onto the\n"
+    "second capcode of a Long pair.",
+    set_priority_key}};
+
+EditResult set_manual_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+{
+    const auto n = key_number(key, "manual", "manual", "chkCtl", 70, capcode_slots);
+    if (!n)
+        return {};
+    if (*n < 0)
+        return bad_slot(key, capcode_slots);
+    const auto on = parse_switch(value);
+    if (!on)
+        return refused(std::string(key) + ": use on or off, not \"" + std::string(value) + "\"");
+    CapcodeState st = loaded_state(t);
+    if (auto r = row_not_editable(t, st, *n - 1, key, false))
+        return *r;
+    apply_manual(t, st, *n - 1, *on);
+    return stored();
+}
+
+const RegisterSetKeys manual_keys{SetKeyFamily{
+    "manual.N",
+    "\"Manual\" (capcode at manual programming) of capcode N (1..16), on or off (also manual-N,\n"
+    "chkCtl(69+N)); mirrored onto the second capcode of a Long pair.",
+    set_manual_key}};
+
+std::optional<CapcodeType> parse_type(std::string_view value)
+{
+    std::string v;
+    for (const char c : lower(trim(value)))
+        if (c != ' ' && c != '-' && c != '_')
+            v.push_back(c);
+    if (v == "personal" || v == "0")
+        return CapcodeType::Personal;
+    if (v == "maildrop" || v == "1")
+        return CapcodeType::MailDrop;
+    if (v == "group" || v == "2")
+        return CapcodeType::Group;
+    return std::nullopt;
+}
+
+EditResult set_type_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+{
+    const auto n = key_number(key, "type", "type", "cboCtl", 7, capcode_slots);
+    if (!n)
+        return {};
+    if (*n < 0)
+        return bad_slot(key, capcode_slots);
+    const auto type = parse_type(value);
+    if (!type)
+        return refused(std::string(key) + ": use \"Personal\", \"Mail drop\" or \"Group\", not \"" + std::string(value) + "\"");
+    const int slot = *n - 1;
+    CapcodeState st = loaded_state(t);
+    if (auto r = row_not_editable(t, st, slot, key, true))
+        return *r;
+    const auto rows = capcode_rows_view(t, st);
+    if (!rows.rows[static_cast<std::size_t>(slot)].type_visible)
+        return refused(std::string(key) + ": the message type of capcode " + std::to_string(slot + 1)
+                       + (slot == 0 ? " is always Personal" : " is set to Personal by \"Filter to Maildrop\""));
+    apply_type(t, st, slot, *type);
+    return stored();
+}
+
+const RegisterSetKeys type_keys{SetKeyFamily{
+    "type.N",
+    "Message type of capcode N (2..16): \"Personal\", \"Mail drop\" or \"Group\" (also 0, 1, 2; type-N,\n"
+    "cboCtl(6+N)); mirrored onto the second capcode of a Long pair. Capcode 1 is always Personal.",
+    set_type_key}};
+
+std::optional<int> parse_alert(std::string_view value)
+{
+    std::string v;
+    for (const char c : lower(trim(value)))
+        if (c != ' ')
+            v.push_back(c);
+    if (v == "disable" || v == "off")
+        return 0;
+    if (v == "beep")
+        return 1;
+    if (v == "1sec" || v == "1")
+        return 2;
+    if (v == "16sec" || v == "16")
+        return 3;
+    return std::nullopt;
+}
+
+EditResult set_mail_alert_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+{
+    if (lower(key) == "mail-alert" || lower(key) == "chkmailalert") {
+        const auto on = parse_switch(value);
+        if (!on)
+            return refused(std::string(key) + ": use on or off, not \"" + std::string(value) + "\"");
+        set_mail_alert_switch(t, *on);
+        return stored();
+    }
+    auto n = key_number(key, "mail-alert", "", "cboMailAlert", 0, capcode_slots);
+    if (!n)
+        return {};
+    if (*n < 2)
+        return refused(std::string(key) + ": capcodes 2 to 16 have a mail alert");
+    const auto choice = parse_alert(value);
+    if (!choice)
+        return refused(std::string(key) + ": use \"Disable\", \"Beep\", \"1 sec\" or \"16 sec\", not \"" + std::string(value) + "\"");
+    const CapcodeState st = loaded_state(t);
+    if (auto r = row_not_editable(t, st, *n - 1, key, false))
+        return *r;
+    choose_mail_alert(t, st, *n - 1, *choice);
+    return stored();
+}
+
+const RegisterSetKeys mail_alert_keys{SetKeyFamily{
+    "mail-alert, mail-alert.N",
+    "mail-alert: the \"Mail Alert\" switch, on or off. mail-alert.N: mail drop alert length of capcode N\n"
+    "(2..16): \"Disable\", \"Beep\", \"1 sec\" or \"16 sec\" (also off, 1, 16; cboMailAlert(N-1)); a Long pair's\n"
+    "second capcode follows the first.",
+    set_mail_alert_key}};
+
+}  // namespace
+}  // namespace rt593::cli
