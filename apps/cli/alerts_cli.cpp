@@ -34,6 +34,14 @@ bool same_text(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 std::optional<int> whole_number(std::string_view s)
 {
     int v = 0;
@@ -255,8 +263,12 @@ EditResult from_outcome(const Outcome& o, UserPrompt& prompt)
     return stored();
 }
 
-EditResult set_selector(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult set_selector(PagerTable& t, std::string_view raw_key, std::string_view value, UserPrompt&)
 {
+    std::string key = lower(raw_key);
+    // The reminder's list also carries a Tag; the rule that decides is the 16-bit value.
+    if (key == "cbordc" || key == "reminder-duration-control")
+        key = "reminder";
     struct Selector {
         std::string_view key;
         std::span<const SelectorItem> items;
@@ -275,7 +287,7 @@ EditResult set_selector(PagerTable& t, std::string_view key, std::string_view va
             continue;
         const auto index = item_by_text_or_value(s.items, value);
         if (!index)
-            return refused(std::string(key) + ": use one of " + item_list(s.items));
+            return refused(std::string(raw_key) + ": use one of " + item_list(s.items));
         s.change(t, *index);
         return stored();
     }
@@ -284,14 +296,14 @@ EditResult set_selector(PagerTable& t, std::string_view key, std::string_view va
 
 const RegisterSetKeys selector_keys{SetKeyFamily{
     "reminder | personal-alert | out-of-range | sequential-lockout | lamp",
-    "Reminder Duration Control, Personal Alert Length, Out-of Range Alert, Sequential Lockout and the lamp time: "
-    "the item text (\"1 minute\", \"8 seconds\", \"2 Min\", \"60 seconds\", \"30 sec\") or the value the item stores "
-    "(sequential lockout: the list index 0..4).",
+    "Reminder Duration Control (also cboRDC, reminder-duration-control; stored at 964..965), Personal Alert\n"
+    "Length, Out-of Range Alert, Sequential Lockout and the lamp time: the item text (\"1 minute\", \"8 seconds\",\n"
+    "\"2 Min\", \"60 seconds\", \"30 sec\") or the value the item stores (sequential lockout: the list index 0..4).",
     set_selector}};
 
 EditResult set_default_alert(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
 {
-    if (key != "default-alert-type")
+    if (lower(key) != "default-alert-type")
         return {};
     const auto index = item_by_text_or_value(tone_items, value);
     if (!index)
@@ -307,15 +319,15 @@ EditResult set_default_alert(PagerTable& t, std::string_view key, std::string_vi
 
 const RegisterSetKeys default_alert_keys{SetKeyFamily{
     "default-alert-type",
-    "The default alert type beside \"Set Alert Type Off\": \"Tone 1\" .. \"Tone 4\", \"Music 1\" .. \"Music 8\", "
-    "\"Vibration\", \"Alert & Vibrate\" or the value stored (1-4, 17-24, 32, 34). Refused while \"User's Capcode "
-    "Music Type\" is ticked.",
+    "The default alert type beside \"Set Alert Type Off\": \"Tone 1\" .. \"Tone 4\", \"Music 1\" .. \"Music 8\",\n"
+    "\"Vibration\", \"Alert & Vibrate\" or the value stored (1-4, 17-24, 32, 34). Refused while \"User's\n"
+    "Capcode Music Type\" is ticked.",
     set_default_alert}};
 
 EditResult set_battery(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
 {
     for (int level = 0; level < 3; ++level) {
-        if (key != battery_keys[static_cast<std::size_t>(level)])
+        if (lower(key) != battery_keys[static_cast<std::size_t>(level)])
             continue;
         const auto items = battery_selector_items();
         const auto index = item_by_text_or_value(items, value);
@@ -328,13 +340,13 @@ EditResult set_battery(PagerTable& t, std::string_view key, std::string_view val
 
 const RegisterSetKeys battery_set_keys{SetKeyFamily{
     "battery.low | battery.med | battery.high",
-    "Bat. Gauge Level-Low, -Med, -High: the item text (\"1.58V\" .. \"1.00V\") or the value stored (162 .. 103). "
+    "Bat. Gauge Level-Low, -Med, -High: the item text (\"1.58V\" .. \"1.00V\") or the value stored (162 .. 103).\n"
     "Levels that do not rise from Low to High are stored with a warning.",
     set_battery}};
 
 EditResult set_contrast(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
 {
-    if (key != "contrast")
+    if (lower(key) != "contrast")
         return {};
     const auto level = whole_number(value);
     if (!level || *level < contrast_min || *level > contrast_max)
@@ -346,12 +358,15 @@ EditResult set_contrast(PagerTable& t, std::string_view key, std::string_view va
 
 const RegisterSetKeys contrast_keys{SetKeyFamily{"contrast", "Screen Contrast: a level from 1 to 8.", set_contrast}};
 
-EditResult set_menu(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+bool always_vibrate_ticked(const PagerTable& t) { return get_field(t, 54, 3, 1) == 0; }
+
+EditResult set_menu(PagerTable& t, std::string_view raw_key, std::string_view value, UserPrompt&)
 {
     constexpr std::string_view prefix = "menu.";
-    if (key.substr(0, prefix.size()) != prefix)
+    const std::string key = lower(raw_key);
+    if (std::string_view(key).substr(0, prefix.size()) != prefix)
         return {};
-    const std::string_view name = key.substr(prefix.size());
+    const std::string_view name = std::string_view(key).substr(prefix.size());
     std::optional<int> box;
     if (name.size() == 1 && name[0] >= '0' && name[0] < '0' + menu_box_count)
         box = name[0] - '0';
@@ -362,10 +377,13 @@ EditResult set_menu(PagerTable& t, std::string_view key, std::string_view value,
         return {};
     const auto ticked = ticked_value(value);
     if (!ticked)
-        return refused(std::string(key) + ": use 1 or 0 (on/off, ticked/unticked)");
+        return refused(std::string(raw_key) + ": use 1 or 0 (on/off, ticked/unticked)");
     MenuBoxes boxes = read_menu_boxes(t);
     if (boxes[static_cast<std::size_t>(*box)] == *ticked)
         return stored();
+    // The window disables this box while "Always Vibrate" is ticked.
+    if (*box == menu_alert_type_box && always_vibrate_ticked(t))
+        return refused("\"Set Alert Type Off\" can not be changed while \"Always Vibrate\" is ticked");
     boxes[static_cast<std::size_t>(*box)] = *ticked;
     const Outcome o = menu_box_change(t, boxes, *box);
     return o.status == Outcome::Status::Refused ? refused(o.message) : stored();
@@ -373,13 +391,74 @@ EditResult set_menu(PagerTable& t, std::string_view key, std::string_view value,
 
 const RegisterSetKeys menu_keys{SetKeyFamily{
     "menu.NAME",
-    "Menu Of Pager boxes; a ticked box leaves its item out of the pager's menu. NAME is 0..7 or zoom-in-out-off, "
-    "set-scroll-off, set-time-off, set-alarm-off, auto-sleep-off, power-off-off, set-alert-type-off, cap-on-off; "
-    "value 1 or 0 (on/off, ticked/unticked). At least one box stays ticked.",
+    "Menu Of Pager boxes; a ticked box leaves its item out of the pager's menu. NAME is 0..7 or\n"
+    "zoom-in-out-off, set-scroll-off, set-time-off, set-alarm-off, auto-sleep-off, power-off-off,\n"
+    "set-alert-type-off, cap-on-off; value 1 or 0 (on/off, ticked/unticked). At least one box stays ticked.",
     set_menu}};
 
-EditResult set_password(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
+// Three tagged boxes whose change also redraws the menu.
+EditResult set_menu_switch(PagerTable& t, std::string_view raw_key, std::string_view value, UserPrompt& prompt)
 {
+    const std::string key = lower(raw_key);
+    enum class Which { SilentOff, AlertVolumeOff, AlwaysVibrate };
+    Which which;
+    if (key == "chkctl(4)" || key == "silent-off-alert-disable")
+        which = Which::SilentOff;
+    else if (key == "chkctl(90)" || key == "alert-volume-and-length-off")
+        which = Which::AlertVolumeOff;
+    else if (key == "chkctl(45)" || key == "always-vibrate")
+        which = Which::AlwaysVibrate;
+    else
+        return {};
+    const auto on = ticked_value(value);
+    if (!on)
+        return refused(std::string(raw_key) + ": use on or off (1/0, yes/no, true/false)");
+
+    MenuBoxes boxes = read_menu_boxes(t);
+    Outcome o = Outcome::stored();
+    switch (which) {
+    case Which::SilentOff:
+        if (get_field(t, 51, 0, 1) == (*on ? 0 : 1))
+            return stored();
+        if (boxes[menu_alert_type_box])
+            return refused("\"Silent off Alert Disable\" can not be changed while \"Set Alert Type Off\" is ticked");
+        set_field(t, 51, 0, *on ? 0 : 1, 1);
+        o = menu_icon(t, boxes, menu_alert_type_box);
+        break;
+    case Which::AlertVolumeOff:
+        set_field(t, 1879, 0, *on ? 1 : 0, 1);
+        o = menu_icon(t, boxes, menu_alert_type_box);
+        break;
+    case Which::AlwaysVibrate:
+        if (always_vibrate_ticked(t) == *on)
+            return stored();
+        if (*on && get_field(t, 51, 5, 1) == 1)
+            return refused("\"Always Vibrate\" is only offered while \"User's Capcode Music Type\" is ticked");
+        set_field(t, 54, 3, *on ? 0 : 1, 1);
+        set_field(t, 1429, 1, *on ? 1 : 0, 1);
+        if (*on) {
+            prompt.message("Set Alert Type Feature Will Be Disable!", Icon::None);
+            if (!boxes[menu_alert_type_box]) {
+                boxes[menu_alert_type_box] = true;
+                o = menu_box_change(t, boxes, menu_alert_type_box);
+            }
+        } else {
+            prompt.message("Set Alert Type Feature Will Be Enable!", Icon::None);
+        }
+        break;
+    }
+    return o.status == Outcome::Status::Refused ? refused(o.message) : stored();
+}
+
+const RegisterSetKeys menu_switch_keys{SetKeyFamily{
+    "silent-off-alert-disable | alert-volume-and-length-off | always-vibrate",
+    "The boxes chkCtl(4), chkCtl(90) and chkCtl(45), on or off, with the menu list redrawn. \"Always Vibrate\"\n"
+    "on ticks \"Set Alert Type Off\"; \"Silent off Alert Disable\" stays ticked while that box is ticked.",
+    set_menu_switch}};
+
+EditResult set_password(PagerTable& t, std::string_view raw_key, std::string_view value, UserPrompt& prompt)
+{
+    const std::string key = lower(raw_key);
     if (key == "password")
         return from_outcome(store_pass(t, value), prompt);
     if (key == "rw-password")
@@ -389,14 +468,14 @@ EditResult set_password(PagerTable& t, std::string_view key, std::string_view va
 
 const RegisterSetKeys password_keys{SetKeyFamily{
     "password | rw-password",
-    "password: the manual-write \"Password(4 Dec)\", up to four decimal digits, stored right-aligned (12 is "
+    "password: the manual-write \"Password(4 Dec)\", up to four decimal digits, stored right-aligned (12 is\n"
     "0012). rw-password: the pager's \"R/W Password\", exactly 6 characters (731946 means no password).",
     set_password}};
 
 EditResult set_filter(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
 {
     for (int w = 0; w < filter_word_count; ++w)
-        if (key == "filter." + std::to_string(w + 1))
+        if (lower(key) == "filter." + std::to_string(w + 1))
             return from_outcome(store_filter_word(t, w, value), prompt);
     return {};
 }

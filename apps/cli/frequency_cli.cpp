@@ -60,6 +60,16 @@ void add_frequency(const PagerTable& t, QJsonObject& json, std::vector<std::stri
 
 const RegisterShow show_frequency{ShowSection{20, "frequency", add_frequency}};
 
+bool same_key(std::string_view key, std::string_view name)
+{
+    if (key.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(key[i])) != name[i])
+            return false;
+    return true;
+}
+
 std::optional<int> band_from_text(std::string_view value)
 {
     if (value.size() == 1 && value[0] >= '0' && value[0] < '0' + band_count)
@@ -79,7 +89,7 @@ std::optional<int> band_from_text(std::string_view value)
 
 EditResult set_band(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
 {
-    if (key != "band")
+    if (!same_key(key, "band"))
         return {};
     const auto band = band_from_text(value);
     if (!band)
@@ -91,13 +101,13 @@ EditResult set_band(PagerTable& t, std::string_view key, std::string_view value,
 
 const RegisterSetKeys band_keys{SetKeyFamily{
     "band",
-    "Frequency Range: 0, 1, 2 or the item text \"130-180MHz\", \"400-499MHz\", \"929-932MHz\". Loads the band's "
+    "Frequency Range: 0, 1, 2 or the item text \"130-180MHz\", \"400-499MHz\", \"929-932MHz\". Loads the band's\n"
     "register block and resets the frequency to the band's default, as choosing the band in the window does.",
     set_band}};
 
 EditResult set_frequency(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
 {
-    if (key != "frequency")
+    if (!same_key(key, "frequency"))
         return {};
     if (const Outcome typed = check_frequency_key(value); !typed.ok())
         return {EditStatus::Refused, typed.message};
@@ -112,9 +122,9 @@ EditResult set_frequency(PagerTable& t, std::string_view key, std::string_view v
 
 const RegisterSetKeys frequency_keys{SetKeyFamily{
     "frequency",
-    "Frequency Of Pager: the box value in units of 100 Hz (1450125 is 145.0125 MHz). Checked against the limits "
-    "and channel raster of the table's band; a frequency on the other raster of bands 0 and 1 loads that raster's "
-    "register block. An empty value changes nothing.",
+    "Frequency Of Pager: the box value in units of 100 Hz (1450125 is 145.0125 MHz). Checked against the\n"
+    "limits and channel raster of the table's band; a frequency on the other raster of bands 0 and 1 loads\n"
+    "that raster's register block. An empty value changes nothing.",
     set_frequency}};
 
 }  // namespace
