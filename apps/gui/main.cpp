@@ -81,7 +81,7 @@ int main(int argc, char** argv)
 
     const QString kind = QStringLiteral(RT593_INTERFACE_KIND);
     Form1 form(kind);
-    Binding binding(form.binding_host(), form.state(), &form);
+    Binding binding(binding_host(form), form.state(), &form);
     form.attach(binding);
 
     // The link: real ports, an explicit one first, and the simulated board on request.

@@ -324,17 +324,6 @@ void Form1::attach(Binding& b)
     };
 }
 
-BindingHost Form1::binding_host() const
-{
-    BindingHost host;
-    for (std::size_t i = 0; i < pages_.size(); ++i)
-        host.pages[i] = pages_[i];
-    host.outside = outside_;
-    host.background = picTabBack_;
-    host.place_slider = [this](QWidget* frame, QPoint at) { const_cast<Form1*>(this)->place_slider(frame, at); };
-    return host;
-}
-
 QWidget* Form1::page(int tab) const
 {
     return tab >= 0 && tab < 5 ? pages_[static_cast<std::size_t>(tab)] : nullptr;

@@ -23,7 +23,6 @@ class QTimer;
 namespace rt593 {
 
 class Binding;   // ui/binding.h
-struct BindingHost;
 class EBSlider;  // ui/eb_slider.h
 
 // Work done by other parts of the program at fixed points of start-up, resizing and the
@@ -89,9 +88,8 @@ public:
     FormHooks& hooks() { return hooks_; }
 
     // Plugs the binding's start-up and resize steps into the hooks and keeps the pointer.
+    // The binding is made on `binding_host(form)` (ui/binding.h).
     void attach(Binding& binding);
-    // Where the binding creates its controls: the five pages and outside().
-    BindingHost binding_host() const;
     Binding* binding() const { return binding_; }
 
     // The five pages in tab order: picSet, picSet2, picSet5, picSet6, picSet7.

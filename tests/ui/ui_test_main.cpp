@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,18 @@ void pump_events()
     app();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+bool write_bytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray read_bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 MessageRecorder::MessageRecorder()
@@ -53,6 +66,60 @@ std::vector<QString> MessageRecorder::texts() const
     for (const auto& b : boxes)
         out.push_back(b.text);
     return out;
+}
+
+TestWindow::TestWindow(const AccessLevel& access, const QString& interface_kind, bool with_binding)
+{
+    app();
+    form = std::make_unique<Form1>(interface_kind);
+    form->state().app_folder = dir.path();
+    if (with_binding) {
+        binding = std::make_unique<Binding>(binding_host(*form), form->state());
+        form->attach(*binding);
+    }
+    form->hooks().password = [access] { return std::optional<AccessLevel>(access); };
+    form->hooks().connect_board = [] { return true; };
+}
+
+TestWindow::~TestWindow()
+{
+    binding.reset();
+    form.reset();
+    pump_events();
+}
+
+void TestWindow::also_build(std::function<void(Form1&)> extra)
+{
+    auto before = form->hooks().build;
+    form->hooks().build = [before, extra, f = form.get()] {
+        if (before)
+            before();
+        extra(*f);
+    };
+}
+
+bool TestWindow::start(bool show)
+{
+    const bool ok = form->start_up();
+    if (ok && show) {
+        form->show();
+        pump_events();
+    }
+    return ok;
+}
+
+QString TestWindow::folder_file(const QString& name) const
+{
+    return dir.filePath(name);
+}
+
+void TestWindow::resize_inner(int w, int h)
+{
+    const QSize extra = form->size() - form->inner()->size();
+    form->resize(w + extra.width(), h + extra.height());
+    for (int i = 0; i < 20 && form->inner()->size() != QSize(w, h); ++i)
+        pump_events();
+    pump_events();
 }
 
 namespace {

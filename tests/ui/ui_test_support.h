@@ -2,12 +2,18 @@
 // recorder that stands in for every message box.
 #pragma once
 
+#include "ui/app_state.h"
+#include "ui/binding.h"
+#include "ui/form1.h"
 #include "ui/message_box.h"
 
 #include <QApplication>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace rt593::test {
@@ -17,6 +23,10 @@ QApplication& app();
 
 // Lets pending events run (posted events, deferred deletes, timers already due).
 void pump_events();
+
+// Writes `bytes` to `path`, replacing it; false when that failed.
+bool write_bytes(const QString& path, const QByteArray& bytes);
+QByteArray read_bytes(const QString& path);
 
 struct RecordedBox {
     QString text;
@@ -43,6 +53,33 @@ public:
 private:
     MessageSink old_message_;
     QuestionSink old_question_;
+};
+
+// A main window in a fresh program folder, its binding attached, with the password
+// dialog and the board search answered by the test (level 0, board found).
+struct TestWindow {
+    explicit TestWindow(const AccessLevel& access = {}, const QString& interface_kind = QStringLiteral("USB"),
+                        bool with_binding = true);
+    ~TestWindow();
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    // Runs after the binding built its controls and before the layout capture.
+    void also_build(std::function<void(Form1&)> extra);
+    // Start-up, then shows the window; false when start-up said the program ends.
+    bool start(bool show = true);
+    QString folder_file(const QString& name) const;
+    // Resizes so that the window's inner area becomes w x h, and lets the resize happen.
+    void resize_inner(int w, int h);
+    template <class W>
+    W* find(const QString& name) const
+    {
+        return form->findChild<W*>(name);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Form1> form;
+    std::unique_ptr<Binding> binding;
 };
 
 }  // namespace rt593::test

@@ -1,0 +1,190 @@
+// Layout capture and the resize scaling of the main window, on the real window with
+// every bound control the binding creates.
+#include "ui_test_support.h"
+
+#include "ui/layout.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace rt593::test {
+namespace {
+
+struct Placed {
+    QRect geometry;
+    double points;
+};
+
+// What every scaled control looks like right now, by object name.
+QHash<QString, Placed> snapshot(Form1& form)
+{
+    QHash<QString, Placed> out;
+    for (QWidget* w : window_controls(form.inner()))
+        out.insert(w->objectName() + QLatin1Char('@') + QString::number(reinterpret_cast<quintptr>(w)),
+                   {w->geometry(), w->font().pointSizeF()});
+    return out;
+}
+
+bool placed_by_layout(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    return parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(w)) >= 0;
+}
+
+int times(int v, double f)
+{
+    return static_cast<int>(std::lround(v * f));
+}
+
+class ShellLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.also_build([](Form1& form) {
+            // A combo, a box and a text box of our own at known places, as a page holds them.
+            auto* combo = new QComboBox(form.page(1));
+            combo->setObjectName(QStringLiteral("cboProbe"));
+            combo->addItems({QStringLiteral("one"), QStringLiteral("two")});
+            combo->setGeometry(40, 50, 120, combo->sizeHint().height());
+            auto* text = new QLineEdit(form.page(1));
+            text->setObjectName(QStringLiteral("txtProbe"));
+            text->setGeometry(40, 90, 100, 21);
+            auto* hidden = new QLabel(QStringLiteral("hidden"), form.outside());
+            hidden->setObjectName(QStringLiteral("lblOutsideProbe"));
+            hidden->setGeometry(10, 10, 80, 20);
+        });
+        ASSERT_TRUE(window.start());
+        ASSERT_EQ(window.form->inner()->size(), QSize(Form1::design_inner_width, Form1::design_inner_height));
+        design = snapshot(*window.form);
+    }
+
+    TestWindow window;
+    QHash<QString, Placed> design;
+};
+
+TEST_F(ShellLayout, CaptureTakesTheStartUpSizeAndEveryControl)
+{
+    EXPECT_EQ(window.form->load_width(), Form1::design_inner_width);
+    EXPECT_EQ(window.form->load_height(), Form1::design_inner_height);
+    for (const char* name : {"picTabBack", "picSet", "picSet7", "EMoptCode", "lblMsg", "ModifyOpt", "Slider1",
+                             "cboProbe", "txtProbe", "lblOutsideProbe", "fraOutside"}) {
+        QWidget* w = window.find<QWidget>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->property(design_geometry_property).toRect(), w->geometry()) << name;
+        EXPECT_GT(w->property(design_font_size_property).toDouble(), 0.0) << name;
+    }
+    // The inner parts of a combo are not controls of the window.
+    for (QWidget* w : window_controls(window.form->inner()))
+        EXPECT_FALSE(w->objectName().startsWith(QLatin1String("qt_"))) << w->objectName().toStdString();
+}
+
+TEST_F(ShellLayout, TwiceTheSizeDoublesEveryPlaceSizeAndFontThenReturnsExactly)
+{
+    // The capcode rows and prompt boxes are re-laid by their pages after the scaling;
+    // here only the scaling itself is looked at.
+    window.form->hooks().relayout_capcodes = {};
+    window.form->hooks().prompt_resize = {};
+    window.resize_inner(2 * Form1::design_inner_width, 2 * Form1::design_inner_height);
+    ASSERT_EQ(window.form->inner()->size(), QSize(2 * Form1::design_inner_width, 2 * Form1::design_inner_height));
+
+    int checked = 0;
+    for (QWidget* w : window_controls(window.form->inner())) {
+        const QRect d = w->property(design_geometry_property).toRect();
+        const double points = w->property(design_font_size_property).toDouble();
+        if (w->property(design_font_size_property).isValid()) {
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), points * 2) << w->objectName().toStdString();
+        }
+        if (placed_by_layout(w) || !w->property(design_geometry_property).isValid())
+            continue;
+        const QRect now = w->geometry();
+        EXPECT_EQ(now.x(), 2 * d.x()) << w->objectName().toStdString();
+        EXPECT_EQ(now.y(), 2 * d.y()) << w->objectName().toStdString();
+        EXPECT_EQ(now.width(), 2 * d.width()) << w->objectName().toStdString();
+        if (!w->objectName().startsWith(QLatin1String("cbo"))) {
+            EXPECT_EQ(now.height(), 2 * d.height()) << w->objectName().toStdString();
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+
+    // A combo's height follows its font, not the window's height.
+    auto* combo = window.find<QComboBox>(QStringLiteral("cboProbe"));
+    EXPECT_EQ(combo->height(), combo->sizeHint().height());
+    EXPECT_LT(combo->height(), 2 * combo->property(design_geometry_property).toRect().height());
+
+    window.resize_inner(Form1::design_inner_width, Form1::design_inner_height);
+    const auto back = snapshot(*window.form);
+    for (auto it = design.constBegin(); it != design.constEnd(); ++it) {
+        ASSERT_TRUE(back.contains(it.key()));
+        EXPECT_EQ(back[it.key()].geometry, it.value().geometry) << it.key().toStdString();
+        EXPECT_DOUBLE_EQ(back[it.key()].points, it.value().points) << it.key().toStdString();
+    }
+}
+
+TEST_F(ShellLayout, WidthAloneScalesAcrossButKeepsFontsAndHeights)
+{
+    window.resize_inner(2 * Form1::design_inner_width, Form1::design_inner_height);
+    for (const char* name : {"picSet", "EMoptStatus", "lblMsg", "txtProbe", "ModifyOpt"}) {
+        QWidget* w = window.find<QWidget>(QString::fromLatin1(name));
+        const QRect d = w->property(design_geometry_property).toRect();
+        EXPECT_EQ(w->geometry(), QRect(2 * d.x(), d.y(), 2 * d.width(), d.height())) << name;
+        EXPECT_DOUBLE_EQ(w->font().pointSizeF(), w->property(design_font_size_property).toDouble()) << name;
+    }
+    auto* combo = window.find<QComboBox>(QStringLiteral("cboProbe"));
+    EXPECT_EQ(combo->height(), combo->property(design_geometry_property).toRect().height());
+}
+
+TEST_F(ShellLayout, ManyResizesDoNotDrift)
+{
+    const QSize sizes[] = {{900, 700}, {733, 584}, {1000, 590}, {640, 500}, {1111, 999}, {745, 601}};
+    for (int round = 0; round < 3; ++round)
+        for (QSize s : sizes)
+            window.resize_inner(s.width(), s.height());
+
+    // An odd factor: every control is computed from its design values, so rounding never
+    // piles up.
+    const double sx = 1111.0 / Form1::design_inner_width;
+    const double sy = 999.0 / Form1::design_inner_height;
+    window.resize_inner(1111, 999);
+    auto* text = window.find<QLineEdit>(QStringLiteral("txtProbe"));
+    const QRect d = text->property(design_geometry_property).toRect();
+    EXPECT_EQ(text->geometry(), QRect(times(d.x(), sx), times(d.y(), sy), times(d.width(), sx), times(d.height(), sy)));
+    EXPECT_DOUBLE_EQ(text->font().pointSizeF(),
+                     text->property(design_font_size_property).toDouble() * std::min(sx, sy));
+
+    window.resize_inner(Form1::design_inner_width, Form1::design_inner_height);
+    const auto back = snapshot(*window.form);
+    for (auto it = design.constBegin(); it != design.constEnd(); ++it) {
+        EXPECT_EQ(back[it.key()].geometry, it.value().geometry) << it.key().toStdString();
+        EXPECT_DOUBLE_EQ(back[it.key()].points, it.value().points) << it.key().toStdString();
+    }
+}
+
+TEST_F(ShellLayout, HiddenGroupStaysRightOfTheVisibleArea)
+{
+    for (QSize s : {QSize(1400, 1100), QSize(500, 400)}) {
+        window.resize_inner(s.width(), s.height());
+        QWidget* outside = window.form->outside();
+        EXPECT_GE(outside->x(), window.form->inner()->width()) << s.width();
+    }
+}
+
+TEST_F(ShellLayout, ScalingKeepsEachControlVisibleOrHidden)
+{
+    auto* probe = window.find<QLineEdit>(QStringLiteral("txtProbe"));
+    probe->hide();
+    window.resize_inner(900, 700);
+    EXPECT_TRUE(probe->isHidden());
+    EXPECT_FALSE(window.find<QWidget>(QStringLiteral("picSet"))->isHidden());
+}
+
+}  // namespace
+}  // namespace rt593::test
