@@ -1,0 +1,159 @@
+// The prompt and music keys of rt593-cli, end to end: edits made through `set` and read
+// back from the saved bytes and from `show`.
+#include "settings/prompts.h"
+#include "table/factory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace rt593 {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string cli = std::string(RT593_BIN_DIR) + "/rt593-cli";
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the program directly (no shell), collecting stdout.
+CliRun run_cli(std::vector<std::string> args)
+{
+    CliRun r;
+    int pipefd[2];
+    if (::pipe(pipefd) != 0)
+        return r;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipefd[1], 1);
+        if (FILE* null = std::fopen("/dev/null", "w"))
+            ::dup2(::fileno(null), 2);  // the refusals' messages are not what is checked here
+        ::close(pipefd[0]);
+        ::close(pipefd[1]);
+        std::vector<char*> argv{const_cast<char*>(cli.c_str())};
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(cli.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(pipefd[1]);
+    char buf[4096];
+    ssize_t n = 0;
+    while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0)
+        r.out.append(buf, static_cast<std::size_t>(n));
+    ::close(pipefd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::vector<unsigned char> bytes_of(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct PromptsCli : ::testing::Test {
+    fs::path dir;
+    fs::path file;
+
+    void SetUp() override
+    {
+        if (!fs::exists(cli))
+            GTEST_SKIP() << "rt593-cli is not built";
+        char tmpl[] = "/tmp/rt593-prompts-cli-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        file = dir / "t.tbl";
+        ASSERT_EQ(run_cli({"factory", file.string()}).status, 0);
+    }
+    void TearDown() override
+    {
+        if (!dir.empty())
+            fs::remove_all(dir);
+    }
+    CliRun set(std::vector<std::string> edits)
+    {
+        edits.insert(edits.begin(), {"set", file.string()});
+        return run_cli(edits);
+    }
+};
+
+TEST_F(PromptsCli, PromptTextAndAlignment)
+{
+    ASSERT_EQ(set({"prompt.1=ABC", "prompt.1.align=right", "prompt.14=" + std::string(8, ' ') + "Z"}).status, 0);
+    const auto b = bytes_of(file);
+    ASSERT_EQ(b.size(), 4096u);
+    EXPECT_EQ(b[276], 0x0F);  // flags of the factory record (0) kept, code 15
+    EXPECT_EQ(b[277], 6);
+    EXPECT_EQ(std::string(b.begin() + 278, b.begin() + 284), "   ABC");
+    EXPECT_EQ(b[0x218], 0x4B);  // flags 4 kept, code 11
+    const CliRun shown = run_cli({"show", file.string()});
+    EXPECT_NE(shown.out.find("prompt.1  NO PAGES ------->  \"" + std::string(17, ' ') + "ABC\""), std::string::npos);
+    const CliRun json = run_cli({"show", "--json", file.string()});
+    EXPECT_NE(json.out.find("\"text\": \"" + std::string(17, ' ') + "ABC\""), std::string::npos);
+}
+
+TEST_F(PromptsCli, RefusalsLeaveTheFileAsItWas)
+{
+    const auto before = bytes_of(file);
+    for (const std::string& edit : {"prompt.2=" + std::string(19, 'X'), std::string("prompt.2=\u263A"),
+                                   std::string("prompt-control=Auto Cap."), std::string("music.1.melody=12"),
+                                   std::string("music.0.type=Vibration"), std::string("language=Klingon")}) {
+        const CliRun r = set({"prompt.1=FIRST", edit});
+        EXPECT_NE(r.status, 0) << edit;
+        EXPECT_EQ(bytes_of(file), before) << edit;
+    }
+}
+
+TEST_F(PromptsCli, LanguageAndAutoCap)
+{
+    ASSERT_EQ(set({"language=French"}).status, 0);
+    auto b = bytes_of(file);
+    const auto& french = prompt_set(Language::French);
+    for (int i = 0; i < prompt_set_size; ++i)
+        ASSERT_EQ(b[static_cast<std::size_t>(256 + i)], french[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(b[62] & 0x0F, 6);
+    EXPECT_EQ(b[58] & 0x0F, 6);
+    EXPECT_NE(run_cli({"show", "--json", file.string()}).out.find("\"language\": \"French\""), std::string::npos);
+
+    ASSERT_EQ(run_cli({"set", "--yes", file.string(), "prompt-control=Auto Cap."}).status, 0);
+    b = bytes_of(file);
+    EXPECT_EQ(b[0x400] & 0x0F, 6);
+    EXPECT_EQ(b[0x401], 9);
+    EXPECT_EQ(std::string(b.begin() + 0x402, b.begin() + 0x40B), "<1234567>");
+    EXPECT_EQ((b[0x32] >> 4) & 3, 2);
+}
+
+TEST_F(PromptsCli, MusicRows)
+{
+    ASSERT_EQ(set({"music.3.type=Tone 5", "music.17.type=Tone 2", "music.2.notes=CE", "music.4.melody=11"}).status, 0);
+    const auto b = bytes_of(file);
+    EXPECT_EQ(b[0x567], 2);
+    EXPECT_EQ(b[0x3C0], 2);
+    EXPECT_EQ(b[0x620], 238);
+    EXPECT_EQ(b[0x621], 189);
+    EXPECT_EQ(b[0x622], 0);
+    EXPECT_EQ(b[0x57C], 0xC0);  // single tone is the factory form
+    EXPECT_EQ(b[0x57D], 0x00);
+    const CliRun shown = run_cli({"show", file.string()});
+    EXPECT_NE(shown.out.find("music.3  Cap #4 Music Type:  Tone 5"), std::string::npos);
+    EXPECT_NE(shown.out.find("music.17  Reminder Tone Type:  Tone 2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rt593
