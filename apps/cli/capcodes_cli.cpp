@@ -231,6 +231,8 @@ EditResult set_length_key(PagerTable& t, std::string_view key, std::string_view 
     else if (v != "short" && v != "0")
         return refused(std::string(key) + ": use short or long, not \"" + std::string(value) + "\"");
     CapcodeState st = loaded_state(t);
+    if (st.pair_long[static_cast<std::size_t>(*n - 1)] == to_long)
+        return stored();  // the selector already shows it: the window sees no change
     switch_pair_length(t, st, *n - 1, to_long, window_pair_copies());
     // The window refills every control after the switch; these are the parts of that
     // refill that write the table.

@@ -110,6 +110,18 @@ TEST_F(CapcodeCli, ShortCapcodesAndSettingsOfOtherSlots)
     EXPECT_EQ(b[174], 0x81);
 }
 
+TEST_F(CapcodeCli, ChoosingTheLengthAPairAlreadyHasChangesNothing)
+{
+    const auto before = bytes();
+    ASSERT_EQ(run({"set", file.string(), "length.3=short"}).status, 0) << stderr_text();
+    EXPECT_EQ(bytes(), before);
+    ASSERT_EQ(run({"set", file.string(), "length.3=long"}).status, 0) << stderr_text();
+    const auto long_bytes = bytes();
+    EXPECT_EQ(slot_hex(4), "40 00 01");
+    ASSERT_EQ(run({"set", file.string(), "length.3=LONG"}).status, 0) << stderr_text();
+    EXPECT_EQ(bytes(), long_bytes);
+}
+
 TEST_F(CapcodeCli, RefusedEditsLeaveTheFileByteIdentical)
 {
     struct Case { const char* edit; const char* message; };
