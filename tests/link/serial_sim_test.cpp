@@ -113,6 +113,27 @@ TEST(SerialRead, EachReadStartsWithAFreshBuffer)
     EXPECT_TRUE(std::all_of(buf.begin(), buf.begin() + 951, [](auto b) { return b == 0; }));
 }
 
+TEST(SerialPortUse, OpenStaysOpenUntilTheTransferClosesIt)
+{
+    SimLink s;
+    ASSERT_TRUE(s.link->usb_open_port("sim:"));
+    EXPECT_EQ(s.opens, 1);
+    // The transfer finds the port open, so it does not open it again, and closes it.
+    ASSERT_TRUE(s.link->usb_read_range(0, 0));
+    EXPECT_EQ(s.opens, 1);
+    EXPECT_EQ(s.closes, 1);
+    // Closing a closed port does nothing.
+    s.link->usb_close_port();
+    EXPECT_EQ(s.closes, 1);
+    ASSERT_TRUE(s.link->usb_open_port("sim:"));
+    s.link->usb_close_port();
+    EXPECT_EQ(s.closes, 2);
+
+    s.board.unplug();
+    EXPECT_FALSE(s.link->usb_open_port("sim:"));
+    EXPECT_EQ(s.link->last_open_error(), "the simulated board is unplugged");
+}
+
 TEST(SerialWrite, WholeMemoryIn32FramesOf146Bytes)
 {
     SimLink s(SimImage::Erased);
