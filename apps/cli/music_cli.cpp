@@ -112,14 +112,14 @@ EditResult apply_music(PagerTable& t, std::string_view key, std::string_view val
     return s.outcome.ok() ? EditResult{EditStatus::Stored, {}} : EditResult{EditStatus::Refused, s.outcome.message};
 }
 
-const RegisterSetKeys set_music{
-    {"music.R.type|melody|pattern|notes",
-     "Music row R (0-15 capcodes 1-16, 16 filter match sound 1, 17 reminder, 18-19 filter match sounds 2-3). "
-     "type: User, Tone 1 .. Tone 7, Vibration, Flash Only, Discrete Beep (rows 0 and 17 end at Tone 7), or the "
-     "list position. melody: up to 16 slots in the form \"Multiple Tone\" shows (0/1, or notes A-G a-g and 0 "
-     "rests), padded with 0; pattern and notes edit one form whatever is shown. The first capcode of a long pair "
-     "gives its type to the second.",
-     apply_music}};
+const RegisterSetKeys set_music{{
+    "music.R.type | music.R.melody | music.R.pattern | music.R.notes",
+    "Music row R: 0-15 capcodes 1-16, 16 \"Filter Match Sound 1:\", 17 \"Reminder Tone Type:\", 18-19 filter\n"
+    "match sounds 2-3. type: User, Tone 1 .. Tone 7, Vibration, Flash Only or Discrete Beep, or the list\n"
+    "position (rows 0 and 17 list up to Tone 7); the first capcode of a Long pair gives its type to the\n"
+    "second. melody: up to 16 slots in the form \"Multiple Tone\" shows, 0 and 1 for the on/off pattern or\n"
+    "A-G, a-g and 0 (rest) for notes, padded with 0. pattern and notes edit that form whatever is shown.",
+    apply_music}};
 
 }  // namespace
 }  // namespace rt593::cli

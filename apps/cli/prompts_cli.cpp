@@ -272,28 +272,36 @@ EditResult apply_source_enable(PagerTable& t, std::string_view key, std::string_
     return stored();
 }
 
-const RegisterSetKeys set_prompt{{"prompt.I",
-                                  "Prompt box I as its text (0-32, 50-52, 69-72 main prompts, 33-48 source prompts of "
-                                  "capcodes 1-16); leading spaces place the text. prompt.I.align=left|center|right aligns "
-                                  "the stored text in its box.",
-                                  apply_prompt}};
-const RegisterSetKeys set_language{{"language",
-                                    "Prompt language: English, Spainish, French or Portuguese (or 0-3). Replaces the logo "
-                                    "and prompts 1-28 with that language's texts.",
-                                    apply_language}};
-const RegisterSetKeys set_logo_font{{"logo-font", "\"Large Font\" or \"Small Font\" (large, small, 0, 1).", apply_logo_font}};
-const RegisterSetKeys set_prompt_control{{"prompt-control",
-                                          "Forward, Backward, Auto Cap. or Disable (Forward only while "
-                                          "multiple-source-prompt is off). Auto Cap. asks first (--yes) and then makes "
-                                          "every source prompt from its capcode.",
-                                          apply_prompt_control}};
-const RegisterSetKeys set_multiple_source{{"multiple-source-prompt",
-                                           "on/off; on removes Forward from the prompt control (Forward becomes Backward).",
-                                           apply_multiple_source}};
-const RegisterSetKeys set_source_enable{{"source-prompt.K",
-                                         "on/off: source prompt of capcode K (1-16); the first capcode of a long pair "
-                                         "switches the second too.",
-                                         apply_source_enable}};
+const RegisterSetKeys set_prompt{{
+    "prompt.I | prompt.I.align",
+    "Prompt box I (txtPrompt(I)) as its text: 0 the logo, 1-32, 50-52 and 69-72 the main prompts, 33-48 the\n"
+    "source prompts of capcodes 1-16. Leading spaces place the text; at most 18 characters after them, and no\n"
+    "more than the box is wide (the logo 15 in \"Large Font\", 20 in \"Small Font\"). The first source prompt of\n"
+    "a Long pair is copied onto the second. prompt.I.align=left|center|right aligns the stored text in its box.",
+    apply_prompt}};
+const RegisterSetKeys set_language{{
+    "language",
+    "Prompt language (also cboLng): English, Spainish, French or Portuguese, or 0..3. Replaces the logo and\n"
+    "prompts 1-28 with that language's texts; the other prompts stay.",
+    apply_language}};
+const RegisterSetKeys set_logo_font{{
+    "logo-font", "Logo font (also cbologo): \"Large Font\" or \"Small Font\" (large, small, 0, 1).", apply_logo_font}};
+const RegisterSetKeys set_prompt_control{{
+    "prompt-control",
+    "Prompt control (also cboCtl(2)): Forward, Backward, Auto Cap. or Disable; Forward is listed only while\n"
+    "multiple-source-prompt is off. Auto Cap. asks first (Yes with --yes), then makes every source prompt\n"
+    "\"<capcode>\" centred. Disable also unticks the source prompts' \"Manual Write\".",
+    apply_prompt_control}};
+const RegisterSetKeys set_multiple_source{{
+    "multiple-source-prompt",
+    "\"Multiple Source Prompt\" (also chkCtl(43)), on or off; on removes Forward from the prompt control and\n"
+    "moves a Forward setting to Backward.",
+    apply_multiple_source}};
+const RegisterSetKeys set_source_enable{{
+    "source-prompt.K",
+    "Source prompt of capcode K (1..16) on or off (also chkSource(32+K)); the first capcode of a Long pair\n"
+    "switches the second too.",
+    apply_source_enable}};
 
 }  // namespace
 }  // namespace rt593::cli
