@@ -1,0 +1,173 @@
+// Pager operations against the in-process simulated board, with an operator that answers
+// from a script and records every call in order.
+#pragma once
+
+#include "link_test_support.h"
+
+#include "link/operations.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt593::test {
+
+class ScriptedOperator final : public Operator {
+public:
+    void message(std::string_view text, Icon icon) override
+    {
+        shown.push_back({std::string(text), icon});
+        calls.push_back("message:" + std::string(text));
+    }
+    bool ask_yes_no(std::string_view text, Icon icon) override
+    {
+        shown.push_back({std::string(text), icon});
+        const bool answer = answers.empty() ? false : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        calls.push_back("ask:" + std::string(text) + (answer ? " -> yes" : " -> no"));
+        return answer;
+    }
+    std::optional<std::string> ask_password(std::string_view prompt, std::string_view title) override
+    {
+        calls.push_back("password:" + std::string(prompt) + "|" + std::string(title));
+        std::optional<std::string> entry;
+        if (!passwords.empty()) {
+            entry = passwords.front();
+            passwords.pop_front();
+        }
+        return entry;
+    }
+    void progress_maximum(int m) override
+    {
+        maximum = m;
+        calls.push_back("maximum:" + std::to_string(m));
+    }
+    void progress_position(int p) override { positions.push_back(p); }
+    void progress_colour(BarColour c) override { colour = c; }
+    void status(std::string_view text) override
+    {
+        statuses.emplace_back(text);
+        calls.push_back("status:" + std::string(text));
+    }
+
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& s : shown)
+            out.push_back(s.text);
+        return out;
+    }
+    int password_asks() const
+    {
+        int n = 0;
+        for (const auto& c : calls)
+            n += c.rfind("password:", 0) == 0 ? 1 : 0;
+        return n;
+    }
+
+    std::deque<bool> answers;                       // Yes/No, in order; No when used up
+    std::deque<std::optional<std::string>> passwords;  // entries; nullopt is Cancel
+    std::vector<Shown> shown;
+    std::vector<std::string> calls;
+    int maximum = -1;
+    std::vector<int> positions;
+    std::optional<BarColour> colour;
+    std::vector<std::string> statuses;
+};
+
+// A request the board received: what it asked for and where.
+struct Request {
+    char kind;  // 'r' read, 'w' write, 'm' mode, 'i' identify
+    int address;
+    int n;
+    bool operator==(const Request&) const = default;
+};
+
+// A board, its link and the operations, as the programming window would have them.
+struct OpsRig {
+    explicit OpsRig(SimImage image = SimImage::Factory, std::string_view kind = interface_kind_usb) : board(image)
+    {
+        SerialDevice sim;
+        sim.path = "sim:";
+        sim.name = "sim";
+        sim.description = std::string(prolific_description);
+        ports.ports.push_back(sim);
+        LinkHooks link_hooks;
+        link_hooks.board_state = [this](BoardState s) { states.push_back(s); };
+        link = std::make_unique<UsbLink>(
+            [this](const std::string& path) -> std::unique_ptr<SerialPort> {
+                if (path != "sim:")
+                    return nullptr;
+                return std::make_unique<SimSerialPort>(board, clock, false);
+            },
+            ports, clock, op, link_hooks);
+        link->set_board_port("sim:");
+        OperationHooks hooks;
+        hooks.refresh_after_read = [this](PagerTable& t) {
+            ++refreshes;
+            refreshed_band = band_entry_of(t);
+        };
+        hooks.init_ctl = [this](PagerTable&) { ++init_ctls; };
+        ops = std::make_unique<PagerOperations>(*link, op, state, kind, hooks);
+    }
+
+    void restrict_to(std::uint8_t level, bool read_password_on)
+    {
+        state.access.user_level = level;
+        state.access.read_password_on = read_password_on;
+    }
+
+    std::vector<Request> requests() const
+    {
+        std::vector<Request> out;
+        for (const auto& f : board.requests()) {
+            if (f.size() < 13)
+                continue;
+            if (f[10] == 0x36 && f[11] == 0x52)
+                out.push_back({'r', join_address(f[13], f[14], f[15]), f[16]});
+            else if (f[10] == 0x36 && f[11] == 0x53)
+                out.push_back({'w', join_address(f[13], f[14], f[15]), f[12] - 3});
+            else if (f[10] == 0x35 && f[11] == 0x53)
+                out.push_back({'m', f[13], f[14]});
+            else
+                out.push_back({'i', 0, 0});
+        }
+        return out;
+    }
+    int write_frames() const
+    {
+        int n = 0;
+        for (const auto& r : requests())
+            n += r.kind == 'w' ? 1 : 0;
+        return n;
+    }
+
+    SimBoard board;
+    FakeClock clock;
+    ScriptedOperator op;
+    ListedPorts ports;
+    std::vector<BoardState> states;
+    std::unique_ptr<UsbLink> link;
+    ProgramState state;
+    std::unique_ptr<PagerOperations> ops;
+    int refreshes = 0;
+    std::optional<int> refreshed_band;
+    int init_ctls = 0;
+};
+
+// A table that is plainly not the board's: every cell differs from the factory image's
+// neighbours, and its prompt checksum is right.
+inline PagerTable marked_table(std::uint8_t seed)
+{
+    PagerTable t;
+    for (int i = 0; i < tbl_size; ++i)
+        t[i] = static_cast<std::uint8_t>((i * 13 + seed) & 0xFF);
+    t.put_text(model_text_at, model_text);
+    prompt_checksum(t);
+    return t;
+}
+
+}  // namespace rt593::test
