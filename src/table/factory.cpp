@@ -252,8 +252,13 @@ std::array<Byte, block_c_size> build_block_c()
 
 std::vector<Byte> frame(std::initializer_list<Byte> after_header)
 {
-    std::vector<Byte> f(frame_header.begin(), frame_header.end());
-    f.insert(f.end(), after_header);
+    // Element by element: GCC 12 at -O2 warns falsely about the range insert here.
+    std::vector<Byte> f;
+    f.reserve(frame_header.size() + after_header.size());
+    for (const char ch : frame_header)
+        f.push_back(static_cast<Byte>(ch));
+    for (const Byte b : after_header)
+        f.push_back(b);
     return f;
 }
 
