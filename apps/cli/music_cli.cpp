@@ -3,7 +3,9 @@
 #include "cli_registry.h"
 
 #include "settings/cp1252.h"
+#include "settings/alerts.h"
 #include "settings/music.h"
+#include "settings/music_switches.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -120,6 +122,35 @@ const RegisterSetKeys set_music{{
     "second. melody: up to 16 slots in the form \"Multiple Tone\" shows, 0 and 1 for the on/off pattern or\n"
     "A-G, a-g and 0 (rest) for notes, padded with 0. pattern and notes edit that form whatever is shown.",
     apply_music}};
+
+// "User's Capcode Music Type" with everything its click does.
+EditResult apply_user_music(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
+{
+    const std::string k = lower(key);
+    if (k != "user-s-capcode-music-type" && k != "chkctl(35)")
+        return {};
+    const std::string v = lower(value);
+    bool on = false;
+    if (v == "on" || v == "1" || v == "yes" || v == "true")
+        on = true;
+    else if (v != "off" && v != "0" && v != "no" && v != "false")
+        return {EditStatus::Refused, "\"User's Capcode Music Type\" is on or off."};
+    if (user_capcode_music_type(t) == on)
+        return {EditStatus::Stored, {}};  // the box shows it already: no click
+    // The default alert type comes back as the list shows it; a byte the list does not
+    // know (36 while this box is ticked) gives its first entry.
+    int default_tone = 0;
+    (void)read_SetAlarm(t, default_tone);
+    (void)set_user_capcode_music_type(t, on, default_tone, prompt);
+    return {EditStatus::Stored, {}};
+}
+
+const RegisterSetKeys set_user_music{{
+    "user-s-capcode-music-type",
+    "\"User's Capcode Music Type\" (also chkCtl(35)), on or off, as its click: on stores 36 as the default\n"
+    "alert type; off chooses the default alert type again (its first entry when none is stored) and unticks\n"
+    "\"Always Vibrate\" and the music \"Manual Write\".",
+    apply_user_music}};
 
 }  // namespace
 }  // namespace rt593::cli
