@@ -1,5 +1,6 @@
 #include "ui/binding.h"
 
+#include "settings/capcodes_mail_alert.h"
 #include "settings/prompts_settings.h"
 #include "table/field_map.h"
 #include "ui/capcode_page.h"
@@ -241,7 +242,6 @@ void Binding::build()
         d->capcodes->lookup = [this](const QString& n) { return d->named(n); };
         d->capcodes->refill = [this] { init_ctl(); };
         d->capcodes->build();
-        d->capcodes->pair_copies = d->effects.pair_copies;
         d->capcodes->capcode_prompt = [this](int slot) {
             if (d->effects.capcode_prompt)
                 d->effects.capcode_prompt(slot);
@@ -387,12 +387,8 @@ void Binding::init_ctl()
     // 12
     if (d->capcodes) {
         QCheckBox* master = d->capcodes->chkMailAlert();
-        const bool on = get_field(st.table, 59, 6, 1) == 1;
-        master->setChecked(on);
-        for (int i = 1; i < capcode_slots; ++i) {
-            const bool mail = d->cbo[static_cast<std::size_t>(i + 7)] && d->cbo[static_cast<std::size_t>(i + 7)]->currentIndex() == 1;
-            d->capcodes->show_alert(i, on && mail);
-        }
+        master->setChecked(mail_alert_on(st.table));
+        d->capcodes->show_alerts(mail_alert_visibility(st.table));
     }
     // 13-19
     st.filling_controls = true;

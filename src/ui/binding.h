@@ -66,9 +66,8 @@ struct FeatureEffects {
     std::function<void()> reselect_default_tone;
     // Pager menu icons for entry 6 (`menu_icon`).
     std::function<void()> menu_icon_6;
-    // A pair became Long: the second slot's source prompt and melody copy the first's.
-    PairCopyHooks pair_copies;
-    // After an accepted capcode entry while the source prompt mode is "Auto Cap.".
+    // After an accepted capcode entry stored its "Auto Cap." prompt: the source prompt
+    // page shows it.
     std::function<void(int slot)> capcode_prompt;
     // The logo font selector `cbologo` changed (prompts page).
     std::function<void(int index)> logo_font_changed;

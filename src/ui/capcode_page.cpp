@@ -1,5 +1,8 @@
 #include "ui/capcode_page.h"
 
+#include "settings/capcodes_layout.h"
+#include "settings/capcodes_mail_alert.h"
+
 #include "ui/controls.h"
 #include "ui/message_box.h"
 #include "ui/page_layout.h"
@@ -27,8 +30,6 @@ constexpr int viewport_width = 652;
 constexpr double twips_per_pixel = 15.0;
 // Source prompt rows are 50 twips closer together than the capcode rows.
 constexpr double source_pitch_shrink = 50.0 / twips_per_pixel;
-
-const char* const mail_alert_entries[] = {"Disable", "Beep", "1 sec", "16 sec"};
 
 QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -85,9 +86,7 @@ void CapcodePage::build()
     connect(chkMailAlert_, &QCheckBox::toggled, this, &CapcodePage::master_switch_changed);
 
     const QStringList lengths = entry_list(capcode_length_entries);
-    QStringList alerts;
-    for (const char* e : mail_alert_entries)
-        alerts << QString::fromLatin1(e);
+    const QStringList alerts = entry_list(mail_alert_entries);
 
     for (int s = 0; s < capcode_slots; ++s) {
         const auto i = static_cast<std::size_t>(s);
@@ -250,14 +249,19 @@ void CapcodePage::box_left(int slot)
     }
     show_boxes();
     apply_frame(r.frame);
-    if (r.auto_cap_prompt && capcode_prompt)
-        capcode_prompt(slot);
+    if (r.auto_cap_prompt) {
+        store_auto_cap_prompt(st_.table, cs_, slot);
+        if (capcode_prompt)
+            capcode_prompt(slot);
+    }
 }
 
 void CapcodePage::pair_changed(int pair)
 {
     sync_state();
     const bool to_long = pair_long(pair);
+    // The rule compares with what the selector showed before this change.
+    cs_.pair_long[static_cast<std::size_t>(pair)] = !to_long;
     const CapcodeRowsView view = switch_pair_length(st_.table, cs_, pair, to_long, pair_copies);
     show_boxes();
     apply_rows(view);
@@ -273,28 +277,38 @@ void CapcodePage::show_alert(int slot, bool shown)
     cboMailAlert_[static_cast<std::size_t>(slot)]->setVisible(shown);
 }
 
-// The mail-drop alert rules of the capcode settings are called from here once they exist;
-// until then the selectors and the master switch only show and hide the alert column.
-void CapcodePage::read_MailAlert() {}
+void CapcodePage::read_MailAlert()
+{
+    const auto choices = rt593::read_MailAlert(st_.table);
+    const bool was_filling = st_.filling_controls;
+    st_.filling_controls = true;
+    for (int s = 1; s < capcode_slots; ++s) {
+        if (const auto& c = choices[static_cast<std::size_t>(s)])
+            cboMailAlert_[static_cast<std::size_t>(s)]->setCurrentIndex(*c);
+    }
+    st_.filling_controls = was_filling;
+}
 
 void CapcodePage::mail_alert_changed(int slot)
 {
     if (st_.filling_controls)
         return;
-    (void)slot;
+    const int choice = cboMailAlert_[static_cast<std::size_t>(slot)]->currentIndex();
+    if (choice < 0)
+        return;
+    sync_state();
+    choose_mail_alert(st_.table, cs_, slot, choice);
 }
 
 void CapcodePage::master_switch_changed()
 {
-    const bool on = chkMailAlert_->isChecked();
-    set_field(st_.table, 59, 6, on ? 1 : 0, 1);
-    for (int s = 1; s < capcode_slots; ++s) {
-        auto* type = qobject_cast<QComboBox*>(named(indexed_name("cboCtl", 7 + s)));
-        const bool mail = type && type->currentIndex() == 1;
-        show_alert(s, on && mail);
-        if (on && s % 2 == 0 && pair_long(s / 2))
-            ++s;  // a long pair shows one row; its alert is the first slot's
-    }
+    show_alerts(set_mail_alert_switch(st_.table, chkMailAlert_->isChecked()));
+}
+
+void CapcodePage::show_alerts(const std::array<bool, capcode_slots>& shown)
+{
+    for (int s = 1; s < capcode_slots; ++s)
+        show_alert(s, shown[static_cast<std::size_t>(s)]);
 }
 
 void CapcodePage::measure()
@@ -307,59 +321,56 @@ void CapcodePage::measure()
 
 void CapcodePage::ChkCapLen()
 {
-    int n = 0;
+    sync_state();
+    const CapcodeLayout layout = rt593::ChkCapLen(st_.table, cs_);
     const int source_pitch = static_cast<int>(std::lround(pitch_ - source_pitch_shrink * pitch_ / design_pitch));
     auto move_top = [](QWidget* w, int top) {
         if (w)
             w->move(w->x(), top);
     };
-    auto top_of = [this](const QString& name) {
-        QWidget* w = named(name);
-        return w ? w->y() : 0;
+    auto follow = [&move_top](QWidget* w0, QWidget* w, int shift) {
+        if (w0 && w && w != w0)
+            move_top(w, w0->y() + shift);
     };
-    const int source_top = top_of(QStringLiteral("chkSource(33)"));
-    const int source_box_top = top_of(QStringLiteral("txtPrompt(33)"));
+    QWidget* source0 = named(QStringLiteral("chkSource(33)"));
+    QWidget* source_box0 = named(QStringLiteral("txtPrompt(33)"));
+    QWidget* type0 = txtAddr_[0];  // row 0 has no type selector; the box shares its top
     for (int s = 0; s < capcode_slots; ++s) {
         const auto i = static_cast<std::size_t>(s);
-        if (Label1_[i]->isHidden())
-            continue;
-        ++n;
-        Label1_[i]->setText(QStringLiteral("cap #%1").arg(two_digits(n)));
-        if (auto* src = named(indexed_name("chkSource", 33 + s)))
-            qobject_cast<QCheckBox*>(src)->setText(QStringLiteral("Capcode #%1").arg(two_digits(n)));
-        if (auto* music = qobject_cast<QLabel*>(named(indexed_name("lblCapMsc", s))))
-            music->setText(QStringLiteral("Cap #%1 Music Type:").arg(two_digits(n)));
-
-        const int shift = pitch_ * (n - 1);
-        auto row0 = [&](QWidget* w0, QWidget* w) {
-            if (w0 && w)
-                w->move(w->x(), w0->y() + shift);
-        };
-        row0(Label1_[0], Label1_[i]);
-        row0(txtAddr_[0], txtAddr_[i]);
-        row0(Label2_[0], Label2_[i]);
-        row0(lblAlert_[0], lblAlert_[i]);
-        if (s > 0)
-            move_top(cboMailAlert_[i], txtAddr_[0]->y() + shift);
-        for (int base : {10, 50, 70})
-            row0(named(indexed_name("chkCtl", base)), named(indexed_name("chkCtl", base + s)));
-        if (s > 0)
-            move_top(named(indexed_name("cboCtl", 7 + s)), txtAddr_[0]->y() + shift);
-        if (s % 2 == 0)
-            move_top(cboCapLen_[i / 2], txtAddr_[0]->y() + shift);
-        else
-            move_top(cboCapSht_[i / 2], txtAddr_[0]->y() + shift);
-        for (const char* music : {"lblCapMsc", "cboMusicType", "txtUser", "cmdMusic", "cmdStop"}) {
-            QWidget* w0 = named(indexed_name(music, 0));
-            QWidget* w = named(indexed_name(music, s));
-            if (w0 && w && w != w0)
-                w->move(w->x(), w0->y() + shift);
+        const CapcodeLayoutRow& row = layout.rows[i];
+        if (row.visible) {
+            Label1_[i]->setText(QString::fromStdString(row.label));
+            if (auto* src = qobject_cast<QCheckBox*>(named(indexed_name("chkSource", 33 + s))))
+                src->setText(QString::fromStdString(row.source_caption));
+            if (auto* music = qobject_cast<QLabel*>(named(indexed_name("lblCapMsc", s))))
+                music->setText(QString::fromStdString(row.music_caption));
         }
-        const int source_shift = source_pitch * (n - 1);
-        move_top(named(indexed_name("chkSource", 33 + s)), source_top + source_shift);
-        move_top(named(indexed_name("txtPrompt", 33 + s)), source_box_top + source_shift);
+        const int shift = pitch_ * row.position;
+        follow(Label1_[0], Label1_[i], shift);
+        follow(txtAddr_[0], txtAddr_[i], shift);
+        follow(Label2_[0], Label2_[i], shift);
+        follow(lblAlert_[0], lblAlert_[i], shift);
+        if (s > 0) {
+            move_top(cboMailAlert_[i], type0->y() + shift);
+            move_top(named(indexed_name("cboCtl", 7 + s)), type0->y() + shift);
+        }
+        for (int base : {10, 50, 70})
+            follow(named(indexed_name("chkCtl", base)), named(indexed_name("chkCtl", base + s)), shift);
+        if (s % 2 == 0)
+            move_top(cboCapLen_[i / 2], type0->y() + shift);
+        else
+            move_top(cboCapSht_[i / 2], type0->y() + shift);
+        for (const char* music : {"lblCapMsc", "cboMusicType", "txtUser", "cmdMusic", "cmdStop"})
+            follow(named(indexed_name(music, 0)), named(indexed_name(music, s)), shift);
+        if (s > 0) {
+            const int source_shift = source_pitch * row.position;
+            if (source0)
+                move_top(named(indexed_name("chkSource", 33 + s)), source0->y() + source_shift);
+            if (source_box0)
+                move_top(named(indexed_name("txtPrompt", 33 + s)), source_box0->y() + source_shift);
+        }
     }
-    // Of two overlapping rows the lower slot's selector stays in front.
+    // Where a hidden second row lies under its first, the first row's controls stay in front.
     for (int s = 0; s < capcode_slots; ++s) {
         for (QWidget* w : {named(indexed_name("cboCtl", 7 + s)), named(indexed_name("chkCtl", 50 + s)),
                            named(indexed_name("chkCtl", 70 + s)), named(indexed_name("chkSource", 33 + s)),
@@ -378,20 +389,16 @@ void CapcodePage::ChkCapLen()
     }
 
     const int visible_height = viewport_->height();
-    const int height = std::max(n * pitch_ + first_row_top, frame_height_);
-    panel_->resize(panel_->width(), height);
-    const int range = std::max(0, height - visible_height);
-    const int step = std::max(1, (capcode_slots * pitch_ - visible_height) / 20);
-    VScroll1_->setMaximum(range);
-    VScroll1_->setSingleStep(step);
-    VScroll1_->setPageStep(std::max(1, (capcode_slots * pitch_ - visible_height) / 10));
-    VScroll1_->setEnabled(range > 0 && panel_->isEnabled());
+    // The scroll rule works in twips; the window lays out in pixels.
+    const int tw = static_cast<int>(twips_per_pixel);
+    const CapcodeScroll scroll =
+        capcode_scroll(layout.visible_rows, pitch_ * tw, frame_height_ * tw, visible_height * tw);
+    auto px = [](int twips) { return static_cast<int>(std::lround(twips / twips_per_pixel)); };
+    panel_->resize(panel_->width(), std::max(px(scroll.panel_height), layout.visible_rows * pitch_ + first_row_top));
+    VScroll1_->setMaximum(std::max(0, px(scroll.max) + first_row_top));
+    VScroll1_->setSingleStep(std::max(1, px(scroll.small_change)));
+    VScroll1_->setPageStep(std::max(1, px(scroll.large_change)));
     panel_->move(0, -VScroll1_->value());
-
-    if (n == 8)
-        set_field(st_.table, 61, 7, 1, 1);
-    else if (n == 16)
-        set_field(st_.table, 61, 7, 0, 1);
 }
 
 void CapcodePage::scrolled(int value)

@@ -41,8 +41,9 @@ public:
     // Refills every control (init_ctl), after a pair changed its length.
     std::function<void()> refill;
     // Copies onto the second slot of a pair set to Long that other pages own.
-    PairCopyHooks pair_copies;
-    // After an accepted entry while the source prompt mode is "Auto Cap.".
+    PairCopyHooks pair_copies = window_pair_copies();
+    // After an accepted entry while the source prompt mode is "Auto Cap." stored the
+    // capcode prompt: the source prompt page shows it.
     std::function<void(int slot)> capcode_prompt;
     // The "Frame:" value label (on the synthesizer line).
     QLabel* frame_value = nullptr;
@@ -63,6 +64,7 @@ public:
 
     // Row visibility of the alert label and selector of slot 1..15.
     void show_alert(int slot, bool shown);
+    void show_alerts(const std::array<bool, capcode_slots>& shown);
     QCheckBox* chkMailAlert() const { return chkMailAlert_; }
 
     int row_pitch() const { return pitch_; }
