@@ -11,8 +11,10 @@ namespace {
 
 void repeat(BuiltinMelody& m, std::initializer_list<BuiltinNote> notes, int times)
 {
+    // One by one: GCC 12 at -O2 warns falsely about a range insert here.
     for (int i = 0; i < times; ++i)
-        m.insert(m.end(), notes);
+        for (const auto& n : notes)
+            m.push_back(n);
 }
 
 }  // namespace
