@@ -1,0 +1,314 @@
+#include "pager_session.h"
+
+#include "cli_common.h"
+
+#include "files/master_password.h"
+#include "files/password_file.h"
+#include "files/startup_password.h"
+#include "link/qt_serial_port.h"
+#include "link/simulated_link.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <unistd.h>
+
+namespace rt593::cli {
+
+namespace {
+
+constexpr std::string_view global_value_options[] = {"--port", "--passfile", "--trace", "--pager-password"};
+
+// CR LF inside a message (the overwrite questions) becomes a plain line break.
+std::string for_terminal(std::string_view text)
+{
+    std::string s;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        s.push_back(text[i]);
+    }
+    return s;
+}
+
+bool interactive()
+{
+    return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+}
+
+std::optional<PagerTable> raw_image(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != static_cast<std::size_t>(tbl_size))
+        return std::nullopt;
+    PagerTable t;
+    std::transform(bytes.begin(), bytes.end(), t.cells().begin(), [](char c) { return static_cast<std::uint8_t>(c); });
+    return t;
+}
+
+}  // namespace
+
+PagerOptions parse_pager_options(const std::vector<std::string>& args, std::string_view command,
+                                 const std::vector<std::string_view>& with_value,
+                                 const std::vector<std::string_view>& switches)
+{
+    PagerOptions o;
+    auto listed = [](const auto& list, std::string_view name) {
+        return std::find(std::begin(list), std::end(list), name) != std::end(list);
+    };
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options_ended || a.size() < 2 || a[0] != '-') {
+            if (o.command.empty() && a == command)
+                o.command = a;
+            else
+                o.positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            options_ended = true;
+            continue;
+        }
+        const auto eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        if (name == "--simulate") {
+            o.simulate = eq == std::string::npos ? std::string() : a.substr(eq + 1);
+            continue;
+        }
+        if (listed(global_value_options, name) || listed(with_value, name)) {
+            std::string v;
+            if (eq != std::string::npos) {
+                v = a.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                v = args[++i];
+            } else {
+                o.error = "option " + name + " needs a value";
+                return o;
+            }
+            if (name == "--port")
+                o.port = v;
+            else if (name == "--passfile")
+                o.passfile = v;
+            else if (name == "--trace")
+                o.trace = v;
+            else if (name == "--pager-password")
+                o.pager_password = v;
+            else if (name == "-o" || name == "--output")
+                o.output = v;
+            else if (name == "--series")
+                o.series = v;
+            continue;
+        }
+        if (eq == std::string::npos && (name == "--yes" || listed(switches, name))) {
+            if (name == "--yes")
+                o.yes = true;
+            else if (name == "--no-wait")
+                o.no_wait = true;
+            continue;
+        }
+        o.error = "unknown option " + a;
+        return o;
+    }
+    if (o.port && o.simulate)
+        o.error = "--port and --simulate exclude each other";
+    return o;
+}
+
+std::optional<AccessSettings> authenticate(const PagerOptions& options)
+{
+    const std::filesystem::path folder = program_folder();
+    const std::filesystem::path passfile =
+        options.passfile ? std::filesystem::path(*options.passfile) : folder / password_file_name;
+    const MasterPasswordSetting master = load_master_password(folder);
+    if (!master.error.empty())
+        print_error(master.error);
+
+    const bool from_environment = std::getenv("RT593_PASSWORD") != nullptr;
+    const int tries = from_environment || !::isatty(STDIN_FILENO) ? 1 : password_tries;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        const std::optional<std::string> entered = read_secret("Please Input Password: ", "RT593_PASSWORD");
+        if (!entered)
+            return std::nullopt;
+        const StartupPasswordCheck check = check_startup_password(*entered, master.password, passfile);
+        if (check.accepted())
+            return check.access;
+        std::cerr << check.message << '\n';
+        if (!check.detail.empty())
+            print_error(check.detail);
+        if (check.ends_program())
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+TerminalOperator::TerminalOperator(bool answer_yes, std::optional<std::string> pager_password)
+    : yes_(answer_yes), pager_password_(std::move(pager_password)), tty_(::isatty(STDERR_FILENO) != 0)
+{
+}
+
+void TerminalOperator::message(std::string_view text, Icon)
+{
+    end_progress();
+    (to_stdout_ ? std::cout : std::cerr) << for_terminal(text) << std::endl;
+}
+
+bool TerminalOperator::ask_yes_no(std::string_view text, Icon)
+{
+    end_progress();
+    const std::string question = for_terminal(text);
+    if (yes_) {
+        std::cerr << question << " -> Yes (--yes)\n";
+        return true;
+    }
+    if (!interactive()) {
+        std::cerr << question << " -> No (not a terminal; answer Yes with --yes)\n";
+        return false;
+    }
+    for (;;) {
+        std::cerr << question << " [y/N] " << std::flush;
+        std::string line;
+        if (!std::getline(std::cin, line))
+            return false;
+        if (line == "y" || line == "Y" || line == "yes" || line == "Yes")
+            return true;
+        if (line.empty() || line == "n" || line == "N" || line == "no" || line == "No")
+            return false;
+    }
+}
+
+std::optional<std::string> TerminalOperator::ask_password(std::string_view prompt, std::string_view)
+{
+    end_progress();
+    if (pager_password_)
+        return pager_password_;
+    if (!std::getenv("RT593_PAGER_PASSWORD") && !::isatty(STDIN_FILENO)) {
+        // No one to ask: the same as Cancel.
+        std::cerr << prompt << " -> no entry (give it with --pager-password or RT593_PAGER_PASSWORD)\n";
+        return std::nullopt;
+    }
+    return read_secret(std::string(prompt) + " ", "RT593_PAGER_PASSWORD");
+}
+
+void TerminalOperator::progress_maximum(int maximum)
+{
+    maximum_ = maximum;
+}
+
+void TerminalOperator::progress_position(int position)
+{
+    position_ = position;
+    if (label_.empty() || line_done_)
+        return;
+    const bool complete = maximum_ > 0 && position_ >= maximum_;
+    if (tty_)
+        draw(complete);
+    else if (complete)
+        draw(true);  // a log gets the finished bar only
+}
+
+void TerminalOperator::progress_colour(BarColour) {}
+
+void TerminalOperator::status(std::string_view text)
+{
+    end_progress();
+    label_ = std::string(text);
+    line_done_ = false;
+}
+
+void TerminalOperator::draw(bool final_line)
+{
+    constexpr int width = 32;
+    const int shown = std::clamp(position_, 0, std::max(maximum_, 1));
+    const int filled = maximum_ > 0 ? shown * width / maximum_ : 0;
+    const int percent = maximum_ > 0 ? shown * 100 / maximum_ : 0;
+    std::string bar = label_ + " [" + std::string(static_cast<std::size_t>(filled), '#')
+                      + std::string(static_cast<std::size_t>(width - filled), '-') + "] " + std::to_string(percent) + "%";
+    if (tty_)
+        std::cerr << '\r' << bar << "\x1b[K";
+    else
+        std::cerr << bar;
+    line_open_ = true;
+    if (final_line) {
+        std::cerr << '\n';
+        line_open_ = false;
+        line_done_ = true;
+    }
+    std::cerr << std::flush;
+}
+
+void TerminalOperator::end_progress()
+{
+    if (line_open_) {
+        std::cerr << '\n' << std::flush;
+        line_open_ = false;
+    }
+}
+
+bool PagerSession::open(const PagerOptions& options, const AccessSettings& access)
+{
+    if (!QCoreApplication::instance())
+        app_ = std::make_unique<QCoreApplication>(app_argc_, app_argv_);
+    op_ = std::make_unique<TerminalOperator>(options.yes, options.pager_password);
+    SerialPortFactory factory = system_port_factory();
+    if (options.simulate) {
+        const std::string& image = *options.simulate;
+        if (image.empty() || image == "factory") {
+            board_ = std::make_unique<SimBoard>(SimImage::Factory);
+        } else if (image == "erased") {
+            board_ = std::make_unique<SimBoard>(SimImage::Erased);
+        } else {
+            const auto memory = raw_image(image);
+            if (!memory) {
+                print_error(image + " is not a 4096-byte table file");
+                return false;
+            }
+            board_ = std::make_unique<SimBoard>(*memory);
+        }
+        factory = attach_simulated_board(ports_, *board_, clock_, factory);
+    }
+    if (options.port)
+        ports_.set_explicit_port(*options.port);
+    if (options.trace) {
+        std::string error;
+        trace_ = FrameTrace::create(*options.trace, error);
+        if (!trace_) {
+            print_error(error);
+            return false;
+        }
+        factory = [inner = std::move(factory), trace = trace_](const std::string& path) -> std::unique_ptr<SerialPort> {
+            auto port = inner(path);
+            if (!port)
+                return nullptr;
+            return std::make_unique<TracingPort>(std::move(port), trace);
+        };
+    }
+    link_ = std::make_unique<UsbLink>(factory, ports_, clock_, *op_);
+    state_.access = access;
+    // No controls to refill here: the table goes to the pager as the operations leave it.
+    ops_ = std::make_unique<PagerOperations>(*link_, *op_, state_, interface_kind_usb);
+    return true;
+}
+
+bool PagerSession::find_board()
+{
+    link_->starting_up = true;
+    const bool found = link_->usb_find_board();
+    link_->starting_up = false;
+    return found;
+}
+
+void PagerSession::release_board()
+{
+    if (link_)
+        link_->exit_command();
+    if (op_)
+        op_->end_progress();
+}
+
+}  // namespace rt593::cli

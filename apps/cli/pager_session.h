@@ -1,0 +1,118 @@
+// What every pager command of rt593-cli shares: its command line, the start-up password,
+// the link to the board (a real port, or the simulated board in-process), the operator at
+// the terminal and the frame trace.
+#pragma once
+
+#include "pager_trace.h"
+
+#include "link/clock.h"
+#include "link/operations.h"
+#include "link/port_directory.h"
+#include "link/usb_link.h"
+#include "sim/sim_board.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt593::cli {
+
+// The command line of a pager command: the global options and the command's own.
+struct PagerOptions {
+    std::string command;
+    std::vector<std::string> positional;
+    std::optional<std::string> port;
+    std::optional<std::string> simulate;  // "" for --simulate alone
+    std::optional<std::string> passfile;
+    std::optional<std::string> trace;
+    std::optional<std::string> pager_password;
+    std::optional<std::string> output;  // read -o
+    std::optional<std::string> series;  // write --series N
+    bool yes = false;
+    bool no_wait = false;
+    std::string error;
+};
+
+// `with_value` and `switches` are the command's own options (e.g. "-o", "--series").
+PagerOptions parse_pager_options(const std::vector<std::string>& args, std::string_view command,
+                                 const std::vector<std::string_view>& with_value,
+                                 const std::vector<std::string_view>& switches);
+
+// The start-up password, as the program's start-up asks it: from RT593_PASSWORD, or at
+// the terminal without echo (three tries there). Checked against "pager.dat" in the
+// program folder, or --passfile, and the master password setting. nullopt when refused
+// (the reason has been printed).
+std::optional<AccessSettings> authenticate(const PagerOptions& options);
+
+// The operator of a command-line run: messages on stderr (or stdout for a command whose
+// result is a message), questions answered by --yes, at the terminal, or No; the pager's
+// password from --pager-password, RT593_PAGER_PASSWORD or the terminal; a progress bar
+// on stderr.
+class TerminalOperator final : public Operator {
+public:
+    TerminalOperator(bool answer_yes, std::optional<std::string> pager_password);
+    void message(std::string_view text, Icon icon) override;
+    bool ask_yes_no(std::string_view text, Icon icon) override;
+    std::optional<std::string> ask_password(std::string_view prompt, std::string_view title) override;
+    void progress_maximum(int maximum) override;
+    void progress_position(int position) override;
+    void progress_colour(BarColour colour) override;
+    void status(std::string_view text) override;
+
+    // Messages go to stdout instead of stderr (Check Firmware: the message is the result).
+    void messages_to_stdout(bool on) { to_stdout_ = on; }
+    // Ends a progress line that is still open.
+    void end_progress();
+
+private:
+    void draw(bool final_line);
+
+    bool yes_;
+    std::optional<std::string> pager_password_;
+    bool to_stdout_ = false;
+    bool tty_;
+    std::string label_;
+    int maximum_ = 0;
+    int position_ = 0;
+    bool line_open_ = false;
+    bool line_done_ = false;
+};
+
+// The board as one command run reaches it.
+class PagerSession {
+public:
+    // Sets up ports, the simulated board when asked, the trace; false (printed) on failure.
+    bool open(const PagerOptions& options, const AccessSettings& access);
+    // The start-up board search: the board found, or its message shown.
+    bool find_board();
+    // The program's exit command: releases the board when one was found.
+    void release_board();
+
+    TerminalOperator& op() { return *op_; }
+    UsbLink& link() { return *link_; }
+    PagerOperations& ops() { return *ops_; }
+    ProgramState& state() { return state_; }
+
+private:
+    // QSerialPort wants an application object on its thread, event loop or not.
+    int app_argc_ = 1;
+    char app_name_[10] = "rt593-cli";
+    char* app_argv_[2] = {app_name_, nullptr};
+    std::unique_ptr<QCoreApplication> app_;
+    SteadyClock clock_;
+    SystemPortDirectory ports_;
+    std::unique_ptr<SimBoard> board_;
+    std::shared_ptr<FrameTrace> trace_;
+    std::unique_ptr<TerminalOperator> op_;
+    std::unique_ptr<UsbLink> link_;
+    ProgramState state_;
+    std::unique_ptr<PagerOperations> ops_;
+};
+
+}  // namespace rt593::cli

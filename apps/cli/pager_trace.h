@@ -1,0 +1,74 @@
+// `--trace FILE`: a timestamped hex log of every frame sent to the board and every byte
+// received from it, made by wrapping the serial port. The pager's own read/write
+// password (cells 951..956) is a secret: its bytes show as "**" in both directions.
+#pragma once
+
+#include "link/serial_port.h"
+#include "table/pager_table.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt593::cli {
+
+class FrameTrace {
+public:
+    // Creates (or empties) the file, readable by its owner only. nullptr with `error` set
+    // when it cannot be made.
+    static std::unique_ptr<FrameTrace> create(const std::string& path, std::string& error);
+    ~FrameTrace();
+    FrameTrace(const FrameTrace&) = delete;
+    FrameTrace& operator=(const FrameTrace&) = delete;
+
+    void note(std::string_view text);            // "open /dev/pts/3", "close", ...
+    void sent(std::span<const std::uint8_t> frame);
+    void received(std::span<const std::uint8_t> bytes);  // part of a reply, kept for the line
+    void end_received();                           // the reply so far becomes one line
+
+private:
+    explicit FrameTrace(std::FILE* file) : file_(file) {}
+    void line(std::string_view direction, const std::string& text);
+    std::string stamp() const;
+
+    std::FILE* file_;
+    std::vector<std::uint8_t> rx_;
+    std::string rx_text_;
+    std::string rx_stamp_;
+    int rx_offset_ = 0;  // bytes received since the last frame was sent
+    // The read request in flight, whose reply carries pager cells from `read_at` on.
+    std::optional<std::pair<int, int>> read_at_;
+};
+
+// A serial port that reports everything it moves to a trace.
+class TracingPort final : public SerialPort {
+public:
+    TracingPort(std::unique_ptr<SerialPort> inner, std::shared_ptr<FrameTrace> trace)
+        : inner_(std::move(inner)), trace_(std::move(trace)) {}
+    OpenResult open(const std::string& path) override;
+    bool close() override;
+    bool is_open() override { return inner_->is_open(); }
+    bool flush() override;
+    bool write(std::span<const std::uint8_t> bytes) override;
+    int bytes_waiting() override { return inner_->bytes_waiting(); }
+    int read(std::span<std::uint8_t> out) override;
+    int read_byte() override;
+
+private:
+    std::unique_ptr<SerialPort> inner_;
+    std::shared_ptr<FrameTrace> trace_;
+};
+
+// True when pager cell `address` is one of the six bytes of the pager's password.
+constexpr bool secret_cell(int address)
+{
+    return address >= rw_password_at && address < rw_password_at + 6;
+}
+
+}  // namespace rt593::cli
