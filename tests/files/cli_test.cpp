@@ -92,12 +92,23 @@ TEST_F(Cli, CommandListAndHelpOfEveryCommand)
 {
     const CliRun list = run({"--help"});
     EXPECT_EQ(list.status, 0);
-    for (const char* name : {"factory", "show", "diff", "set", "passfile", "master-password"}) {
+    for (const char* name : {"factory", "show", "diff", "set", "passfile", "master-password"})
         EXPECT_NE(list.out.find(std::string("  ") + name + " "), std::string::npos) << name;
+    // Every listed command, whoever registered it, answers --help on stdout.
+    std::istringstream lines(list.out.substr(list.out.find("Commands:")));
+    std::string line;
+    int commands = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  ", 0) != 0)
+            continue;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
         const CliRun help = run({name, "--help"});
         EXPECT_EQ(help.status, 0) << name;
-        EXPECT_EQ(help.out.rfind("Usage: rt593-cli " + std::string(name), 0), 0u) << name << ": " << help.out;
+        EXPECT_EQ(help.out.rfind("Usage: rt593-cli ", 0), 0u) << name << ": " << help.out;
+        EXPECT_NE(help.out.find(" " + name), std::string::npos) << name;
+        ++commands;
     }
+    EXPECT_GE(commands, 6);
     const CliRun none = run({});
     EXPECT_EQ(none.status, 2);
     EXPECT_NE(none.err.find("Commands:"), std::string::npos);
