@@ -276,7 +276,7 @@ void Binding::build()
         d->cbo[3]->setToolTip(QStringLiteral("Music type of pager."));
     if (d->host.place_slider) {
         if (QWidget* alerts = d->layout.frame(QString::fromLatin1(ui::frame_alerts)))
-            d->host.place_slider(alerts, QPoint(8, ui::row_top(8)));
+            d->host.place_slider(alerts, QPoint(4, ui::row_top(8)));
     }
     if (d->host.background && d->host.background->focusPolicy() == Qt::NoFocus)
         d->host.background->setFocusPolicy(Qt::ClickFocus);

@@ -30,6 +30,9 @@ QFont window_font(double point_size)
     QFont f(family);
     f.setStyleHint(QFont::Monospace);
     f.setPointSizeF(point_size);
+    // Stated in full so that a control never inherits the bold caption of its frame.
+    f.setWeight(QFont::Normal);
+    f.setItalic(false);
     return f;
 }
 
@@ -113,11 +116,7 @@ QLineEdit* make_entry(QWidget* parent, const QString& name, int max_length, QRec
 
 QGroupBox* make_frame(QWidget* parent, const QString& name, const QString& caption, QRect geometry)
 {
-    auto* g = prepared(new QGroupBox(caption, parent), name, geometry, {});
-    QFont f = window_font();
-    f.setBold(true);
-    g->setFont(f);
-    return g;
+    return prepared(new QGroupBox(caption, parent), name, geometry, {});
 }
 
 void set_tag(QWidget* w, const QString& tag) { w->setProperty("Tag", tag); }

@@ -29,11 +29,11 @@ void FrequencyPage::build(QWidget* page, QRect line)
     connect(cboDft_, &QComboBox::currentIndexChanged, this, &FrequencyPage::band_changed);
 
     make_label(frame_, QStringLiteral("lblFreq"), qs(frequency_box_label), QRect(284, top + 2, 136, check_height), tip);
-    txtFreq_ = make_entry(frame_, QStringLiteral("txtFreq"), frequency_box_max_length, QRect(422, top, 62, combo_height),
+    txtFreq_ = make_entry(frame_, QStringLiteral("txtFreq"), frequency_box_max_length, QRect(422, top, 72, combo_height),
                           tip);
     txtFreq_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtFreq_->setTextMargins(0, 0, 0, 0);
-    make_label(frame_, QStringLiteral("lblHz"), qs(frequency_unit_label), QRect(485, top + 2, 40, check_height));
+    make_label(frame_, QStringLiteral("lblHz"), qs(frequency_unit_label), QRect(495, top + 2, 40, check_height));
     attach_entry_hooks(txtFreq_, {background_, [this] { st_.entry_rejected = false; },
                                   [this] { key_released(); }, [this] { box_left(); }});
 

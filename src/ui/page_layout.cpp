@@ -26,10 +26,10 @@ const FrameSpec frame_specs[] = {
     {frame_frequency, "Frame2", page_codes, {6, 2, 680, 50}},
     {frame_capcodes, "Frame1(0)", page_codes, {6, 56, 680, 380}},
     {frame_auto_increase, "Frame3", page_codes, {6, 466, 680, 60}},
-    {frame_status, "Frame4", page_status, {6, 2, 340, 386}},
-    {frame_manual_write, "Frame5", page_status, {6, 394, 340, 132}},
-    {frame_alerts, "Frame6", page_status, {352, 2, 334, 236}},
-    {frame_menu, "Frame7", page_status, {352, 242, 334, 200}},
+    {frame_status, "Frame4", page_status, {6, 2, 304, 386}},
+    {frame_manual_write, "Frame5", page_status, {6, 394, 304, 132}},
+    {frame_alerts, "Frame6", page_status, {316, 2, 370, 236}},
+    {frame_menu, "Frame7", page_status, {316, 242, 370, 200}},
     {frame_prompts, "Frame8", page_source, {6, 2, 680, 70}},
     {frame_source_prompts, "Frame9", page_source, {6, 78, 680, 448}},
     {frame_music, "Frame10", page_music, {6, 2, 680, 524}},
@@ -38,6 +38,9 @@ const FrameSpec frame_specs[] = {
 constexpr int label_x = 8;
 constexpr int selector_x = 200;
 constexpr int selector_w = 126;
+// The "Status" frame is the narrower column of its page.
+constexpr int status_selector_x = 178;
+constexpr int status_selector_w = 118;
 
 ControlPlace check_at(const char* frame, int page, int x, int row, int w)
 {
@@ -55,28 +58,31 @@ ControlPlace selector_at(const char* frame, int page, int row, int label_w = 188
 QHash<QString, ControlPlace> build_places()
 {
     QHash<QString, ControlPlace> p;
-    auto status = [](int x, int row, int w = 320) { return check_at(frame_status, page_status, x, row, w); };
+    auto status = [](int x, int row, int w = 288) { return check_at(frame_status, page_status, x, row, w); };
+    auto status_selector = [](int row, int label_w = 166) {
+        return selector_at(frame_status, page_status, row, label_w, status_selector_x, status_selector_w);
+    };
     // Status: the lamp and display rules show the indented boxes under the box they follow.
     p["chkCtl(37)"] = status(label_x, 0);
-    p["chkCtl(36)"] = status(26, 1, 300);
-    p["chkCtl(38)"] = status(26, 2, 300);
+    p["chkCtl(36)"] = status(26, 1, 270);
+    p["chkCtl(38)"] = status(26, 2, 270);
     p["chkCtl(0)"] = status(label_x, 3);
     p["chkCtl(1)"] = status(label_x, 4);
-    p["chkCtl(2)"] = status(label_x, 5, 186);
-    p["cboCtl(24)"] = selector_at(frame_status, page_status, 5, 0);
+    p["chkCtl(2)"] = status(label_x, 5, 166);
+    p["cboCtl(24)"] = status_selector(5, 0);
     p["chkCtl(40)"] = status(label_x, 6);
     p["chkCtl(88)"] = status(label_x, 7);
     p["chkCtl(44)"] = status(label_x, 8);
-    p["cboCtl(1)"] = selector_at(frame_status, page_status, 9);
-    p["cboCtl(6)"] = selector_at(frame_status, page_status, 10);
-    p["cboCtl(0)"] = selector_at(frame_status, page_status, 11);
-    p["chkCtl(8)"] = status(26, 12, 172);
-    p["cboLamp"] = selector_at(frame_status, page_status, 12, 0);
-    p["chkCtl(26)"] = status(26, 13, 300);
+    p["cboCtl(1)"] = status_selector(9);
+    p["cboCtl(6)"] = status_selector(10);
+    p["cboCtl(0)"] = status_selector(11);
+    p["chkCtl(8)"] = status(20, 12, 156);
+    p["cboLamp"] = status_selector(12, 0);
+    p["chkCtl(26)"] = status(20, 13, 276);
     for (int i = 0; i < 3; ++i)
-        p[QStringLiteral("cboBatLev(%1)").arg(i)] = selector_at(frame_status, page_status, 14 + i);
+        p[QStringLiteral("cboBatLev(%1)").arg(i)] = status_selector(14 + i);
 
-    auto alerts = [](int row) { return check_at(frame_alerts, page_status, label_x, row, 318); };
+    auto alerts = [](int row) { return check_at(frame_alerts, page_status, label_x, row, 354); };
     p["chkCtl(6)"] = alerts(0);
     p["chkCtl(7)"] = alerts(1);
     p["chkCtl(41)"] = alerts(2);
@@ -87,29 +93,29 @@ QHash<QString, ControlPlace> build_places()
     p["cboCtl(4)"] = selector_at(frame_alerts, page_status, 7);
     // Rows 8 and 9 hold the contrast slider.
 
-    auto menu = [](int col, int row, int w = 156) {
-        return check_at(frame_menu, page_status, col == 0 ? label_x : 170, row, w);
+    auto menu = [](int col, int row, int w = 170) {
+        return check_at(frame_menu, page_status, col == 0 ? label_x : 190, row, w);
     };
     for (int i = 0; i < 6; ++i)
         p[QStringLiteral("chkMenu(%1)").arg(i)] = menu(i < 4 ? 0 : i - 4, i < 4 ? i : 4);
     p["chkMenu(7)"] = menu(0, 5);
-    p["chkMenu(6)"] = menu(0, 6, 176);
+    p["chkMenu(6)"] = menu(0, 6, 186);
     p["cboTone"] = selector_at(frame_menu, page_status, 6, 0);
     p["chkCtl(33)"] = menu(1, 0);
     p["chkCtl(32)"] = menu(1, 1);
     p["chkCtl(31)"] = menu(1, 2);
     p["chkCtl(30)"] = menu(1, 3);
-    p["chkCtl(4)"] = menu(0, 7, 318);
+    p["chkCtl(4)"] = menu(0, 7, 354);
 
-    auto manual = [](int row) { return check_at(frame_manual_write, page_status, label_x, row, 320); };
+    auto manual = [](int row) { return check_at(frame_manual_write, page_status, label_x, row, 288); };
     p["chkCtl(9)"] = manual(0);
     p["chkCtl(3)"] = manual(1);
     p["chkCtl(28)"] = manual(2);
     p["chkCtl(27)"] = manual(3);
-    p["txtPass"] = selector_at(frame_manual_write, page_status, 4, 188, selector_x, 60);
+    p["txtPass"] = selector_at(frame_manual_write, page_status, 4, 166, status_selector_x, 60);
 
     // The music type of the pager stands on the page under the right-hand frames.
-    p["cboCtl(3)"] = {QString(), page_status, QRect(510, 452, 176, combo_height), QRect(358, 454, 150, check_height)};
+    p["cboCtl(3)"] = {QString(), page_status, QRect(510, 452, 176, combo_height), QRect(322, 454, 150, check_height)};
 
     // Source prompts: the per-capcode rows on the left, the mode settings on the right.
     p["cbologo"] = selector_at(frame_prompts, page_source, 1, 80, 444, 126, 360);
