@@ -271,6 +271,16 @@ TEST(BindingKinds, TwinReadTimeOutCombosMeetAtTheNextFill)
     EXPECT_EQ(h.cbo(24)->currentIndex(), (old + 1) % 4);
 }
 
+TEST(BindingKinds, ComboLeftWithoutSelectionStoresNothing)
+{
+    // The field write is not masked: storing "no selection" would set the neighbouring bits.
+    Host h;
+    const PagerTable before = h.t();
+    h.cbo(1)->setCurrentIndex(-1);
+    h.cbo(9)->setCurrentIndex(-1);
+    EXPECT_EQ(h.t(), before);
+}
+
 TEST(BindingKinds, CapcodeTypeTakesTwoBytes)
 {
     Host h;
