@@ -1,0 +1,95 @@
+#include "ui/gui_operator.h"
+
+#include "ui/message_box.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+
+namespace rt593 {
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+PasswordSink& password_sink()
+{
+    static PasswordSink sink;
+    return sink;
+}
+
+}  // namespace
+
+PasswordSink set_password_sink(PasswordSink sink)
+{
+    PasswordSink old = std::move(password_sink());
+    password_sink() = std::move(sink);
+    return old;
+}
+
+std::optional<QString> ask_masked_text(QWidget* parent, const QString& prompt, const QString& title)
+{
+    if (password_sink())
+        return password_sink()(parent, prompt, title);
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QWidget* GuiOperator::parent_widget() const
+{
+    if (view_)
+        if (QWidget* w = view_->view_widget())
+            return w;
+    return owner_.data();
+}
+
+void GuiOperator::message(std::string_view text, Icon icon)
+{
+    show_message(parent_widget(), qs(text), icon);
+}
+
+bool GuiOperator::ask_yes_no(std::string_view text, Icon icon)
+{
+    return rt593::ask_yes_no(parent_widget(), qs(text), icon);
+}
+
+std::optional<std::string> GuiOperator::ask_password(std::string_view prompt, std::string_view title)
+{
+    const std::optional<QString> entry = ask_masked_text(parent_widget(), qs(prompt), qs(title));
+    if (!entry)
+        return std::nullopt;
+    // The pager's password is plain ASCII; any other character (several bytes in UTF-8)
+    // can never match it, as it should not.
+    return entry->toStdString();
+}
+
+void GuiOperator::progress_maximum(int maximum)
+{
+    if (view_)
+        view_->set_progress_maximum(maximum);
+}
+
+void GuiOperator::progress_position(int position)
+{
+    if (view_)
+        view_->set_progress_position(position);
+}
+
+void GuiOperator::progress_colour(BarColour colour)
+{
+    if (view_)
+        view_->set_progress_colour(colour);
+}
+
+void GuiOperator::status(std::string_view text)
+{
+    if (view_)
+        view_->set_status(qs(text));
+}
+
+}  // namespace rt593

@@ -1,0 +1,238 @@
+#include "ui/pager_commands.h"
+
+#include "link/usb_link.h"
+#include "ui/binding.h"
+#include "ui/form1.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+
+namespace rt593 {
+
+namespace {
+
+QString indexed(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+}  // namespace
+
+PagerCommands::PagerCommands(Form1& form, UsbLink& link, GuiOperator& op)
+    : form_(form), link_(link), op_(op)
+{
+    OperationHooks hooks;
+    hooks.refresh_after_read = [this](PagerTable& t) { refresh_after_read(t); };
+    hooks.init_ctl = [this](PagerTable& t) { refill_after_contrast(t); };
+    ops_ = std::make_unique<PagerOperations>(link_, op_, prog_, form_.state().interface_kind.toStdString(),
+                                             std::move(hooks));
+}
+
+PagerCommands::~PagerCommands()
+{
+    op_.set_view(nullptr);
+}
+
+void PagerCommands::install()
+{
+    form_.run_pager_command = [this](int action) { run(action); };
+    form_.hooks().check_firmware = [this] { check_firmware(); };
+}
+
+// The operations keep their flags in ProgramState; the window keeps them in AppState.
+// They meet around every operation and every refill the operations ask for.
+void PagerCommands::load_state()
+{
+    const AppState& st = form_.state();
+    prog_.pager_action = st.pager_action;
+    prog_.transfer_failed = st.transfer_failed;
+    prog_.auto_increase = st.auto_increase;
+    prog_.access.user_level = static_cast<std::uint8_t>(st.access.user_level);
+    prog_.access.need_board = st.access.need_board;
+    prog_.access.read_password_on = st.access.read_password_on;
+    prog_.access.bit_delay_us = st.access.bit_delay_us;
+    prog_.contrast_changed = st.contrast_changed;
+    prog_.loaded_contrast = st.loaded_contrast;
+    prog_.modify_mode = form_.ModifyOpt && form_.ModifyOpt->isChecked();
+}
+
+void PagerCommands::store_state()
+{
+    AppState& st = form_.state();
+    st.transfer_failed = prog_.transfer_failed;
+    st.contrast_changed = prog_.contrast_changed;
+    st.loaded_contrast = prog_.loaded_contrast;
+}
+
+void PagerCommands::run(int action)
+{
+    form_.state().pager_action = action;
+    Form2 window(&form_);
+    window_ = &window;
+    op_.set_view(&window);
+    window.activated = [this] { activate(); };
+    window.write_clicked = [this] { write_click(); };
+    window.exec();
+    op_.set_view(nullptr);
+    window_ = nullptr;
+    // The Write button's own work ends with the main window enabled; a window closed by
+    // other means must not leave it otherwise.
+    set_main_window_enabled(true);
+}
+
+bool PagerCommands::board_found()
+{
+    // With the serial board the connection timer guards the Pager menu; the other board
+    // is looked for whenever the window starts work.
+    if (form_.state().interface_kind == QLatin1String(interface_usb))
+        return true;
+    return form_.hooks().connect_board && form_.hooks().connect_board();
+}
+
+void PagerCommands::finish()
+{
+    store_state();
+    if (!window_)
+        return;
+    window_->set_busy(false);
+    window_->close();
+}
+
+void PagerCommands::activate()
+{
+    if (!window_)
+        return;
+    Form2& w = *window_;
+    AppState& st = form_.state();
+    load_state();
+    if (!board_found()) {
+        finish();
+        return;
+    }
+    switch (prog_.pager_action) {
+    case action_read:
+        w.set_busy(true);
+        ops_->tbl_readall(st.table, 0, tbl_last);
+        break;
+    case action_write:
+        if (ops_->refuse_write_in_modify_mode())
+            break;
+        w.lblAuto1->setVisible(prog_.auto_increase);
+        if (prog_.auto_increase) {
+            // Nothing is written until the user presses Write.
+            w.show_series_controls(true, true);
+            w.cmdWrite->setFocus();
+            if (waiting)
+                waiting(w);
+            return;
+        }
+        w.set_busy(true);
+        ops_->write_and_verify(st.table);
+        break;
+    case action_verify:
+        w.set_busy(true);
+        ops_->verify(st.table, 0, tbl_last);
+        break;
+    default:
+        break;
+    }
+    finish();
+}
+
+void PagerCommands::write_click()
+{
+    if (!window_ || window_->busy())
+        return;
+    Form2& w = *window_;
+    AppState& st = form_.state();
+    auto* first_box = form_.findChild<QLineEdit*>(indexed("txtAddr", 0));
+    const QString caption = QLatin1String(auto_capcode_caption.data(), qsizetype(auto_capcode_caption.size()));
+
+    w.set_buttons_enabled(false);
+    set_main_window_enabled(false);
+    w.lblAuto1->setText(caption + (first_box ? first_box->text() : QString()));
+    if (!board_found()) {
+        set_main_window_enabled(true);
+        finish();
+        return;
+    }
+
+    load_state();
+    w.set_busy(true);
+    static CapcodeState no_rows;
+    CapcodeState& capcodes = form_.binding() ? form_.binding()->capcode_state() : no_rows;
+    const PagerOperations::SeriesStep step = ops_->write_next_pager(st.table, capcodes);
+    if (step.increase && step.increase->ok())
+        show_increased_capcode(capcodes);
+    store_state();
+    w.set_busy(false);
+
+    w.set_buttons_enabled(true);
+    // The capcode the next Write will program.
+    w.lblAuto1->setText(caption + (first_box ? first_box->text() : QString()));
+    set_main_window_enabled(true);
+    w.cmdWrite->setFocus();
+    if (waiting)
+        waiting(w);
+}
+
+void PagerCommands::check_firmware()
+{
+    load_state();
+    ops_->check_firmware();
+    store_state();
+}
+
+void PagerCommands::refresh_after_read(PagerTable& table)
+{
+    AppState& st = form_.state();
+    st.filling_controls = true;
+    // With filling_controls set the band list only shows the band; its default register
+    // block is not copied over what was just read.
+    if (const auto entry = band_entry_of(table))
+        if (auto* cboDft = form_.findChild<QComboBox*>(QStringLiteral("cboDft")))
+            cboDft->setCurrentIndex(*entry);
+    store_state();
+    if (form_.hooks().init_ctl)
+        form_.hooks().init_ctl();
+    if (form_.hooks().read_CapLen)
+        form_.hooks().read_CapLen();
+    st.filling_controls = false;
+    load_state();
+}
+
+void PagerCommands::refill_after_contrast(PagerTable&)
+{
+    store_state();
+    if (form_.hooks().init_ctl)
+        form_.hooks().init_ctl();
+    // The fill of the contrast slider takes the level it shows as the loaded one.
+    prog_.loaded_contrast = form_.state().loaded_contrast;
+    prog_.contrast_changed = form_.state().contrast_changed;
+}
+
+void PagerCommands::show_increased_capcode(const CapcodeState& capcodes)
+{
+    for (int s = 0; s < capcode_slots; ++s) {
+        auto* box = form_.findChild<QLineEdit*>(indexed("txtAddr", s));
+        const QString text = QString::fromStdString(capcodes.box[static_cast<std::size_t>(s)]);
+        if (box && box->text() != text)
+            box->setText(text);
+    }
+    if (form_.hooks().set_frame)
+        form_.hooks().set_frame();
+}
+
+void PagerCommands::set_main_window_enabled(bool enabled)
+{
+    if (QWidget* inner = form_.centralWidget())
+        inner->setEnabled(enabled);
+    if (QMenuBar* bar = form_.menuBar())
+        bar->setEnabled(enabled);
+}
+
+}  // namespace rt593

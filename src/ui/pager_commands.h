@@ -1,0 +1,67 @@
+// The Pager menu's Read, Write and Verfy and Help > Check Firmware: the programming
+// window opened modally over the main window, running the link's operations with the
+// window's own table, flags and controls.
+#pragma once
+
+#include "link/operations.h"
+#include "ui/form2.h"
+#include "ui/gui_operator.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace rt593 {
+
+class Form1;
+class UsbLink;
+
+class PagerCommands final {
+public:
+    PagerCommands(Form1& form, UsbLink& link, GuiOperator& op);
+    ~PagerCommands();
+    PagerCommands(const PagerCommands&) = delete;
+    PagerCommands& operator=(const PagerCommands&) = delete;
+
+    // Plugs the programming window into the Pager menu and Check Firmware into Help.
+    void install();
+
+    // The programming window for `action` (0 read, 1 write, 2 verify), shown modally; returns
+    // when it has closed. The main window's menu command wraps this with Timer1 and the
+    // entry check.
+    void run(int action);
+    // Help > Check Firmware: reads the version record and shows what it says.
+    void check_firmware();
+
+    // The programming window while it is open.
+    Form2* window() const { return window_.data(); }
+    // Called whenever the open window waits for the user (series mode: after it opened and
+    // after every Write click). Tests drive the window from here.
+    std::function<void(Form2&)> waiting;
+
+    // The Write button of the series mode, callable directly.
+    void write_click();
+
+    ProgramState& program_state() { return prog_; }
+
+private:
+    void activate();
+    void finish();  // the action is over: the window closes
+    bool board_found();
+    void refresh_after_read(PagerTable& table);
+    void refill_after_contrast(PagerTable& table);
+    void show_increased_capcode(const CapcodeState& capcodes);
+    void load_state();
+    void store_state();
+    void set_main_window_enabled(bool enabled);
+
+    Form1& form_;
+    UsbLink& link_;
+    GuiOperator& op_;
+    ProgramState prog_;
+    std::unique_ptr<PagerOperations> ops_;
+    QPointer<Form2> window_;
+};
+
+}  // namespace rt593

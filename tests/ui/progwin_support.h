@@ -1,0 +1,109 @@
+// A main window with its programmer link, as the program puts them together, over the
+// in-process simulated board (or a port path), with every box recorded together with what
+// the programming window showed at that moment.
+#pragma once
+
+#include "ui_test_support.h"
+
+#include "link/clock.h"
+#include "settings/capcodes.h"
+#include "ui/form2.h"
+#include "ui/gui_operator.h"
+#include "ui/pager_commands_link.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QMap>
+#include <QVariant>
+
+#include <deque>
+#include <optional>
+
+namespace rt593::test {
+
+// Time moves only when waited on, and every wait lets the window's events run, so a
+// 5-second timeout or a 300 ms read pause costs no real time.
+class PumpingClock final : public Clock {
+public:
+    std::int64_t now_ms() override { return t; }
+    void delay_us(std::int64_t us) override { t += us / 1000; }
+    void wait_ms(std::int64_t ms) override
+    {
+        t += ms > 0 ? ms : 0;
+        QCoreApplication::processEvents();
+    }
+    std::int64_t t = 1'000'000;
+};
+
+// One message box or question, and the programming window as it was when it came up.
+struct Box {
+    QString text;
+    Icon icon = Icon::None;
+    bool question = false;
+    bool over_programming_window = false;
+    QString status;            // Label1
+    int maximum = -1;          // PB1
+    QColor bar;
+    bool busy = false;
+    bool main_window_enabled = true;
+};
+
+class BoxLog {
+public:
+    explicit BoxLog(Form1& form);
+    ~BoxLog();
+    BoxLog(const BoxLog&) = delete;
+    BoxLog& operator=(const BoxLog&) = delete;
+
+    std::vector<Box> boxes;
+    std::deque<bool> answers;       // Yes/No answers in order, then No
+    std::deque<std::optional<QString>> passwords;  // entries in order, then Cancel
+    struct Asked {
+        QString prompt;
+        QString title;
+    };
+    std::vector<Asked> password_prompts;
+    // Runs when a box comes up (e.g. to try closing the programming window).
+    std::function<void(const Box&)> on_box;
+    PagerCommands* commands = nullptr;
+
+    std::vector<QString> texts() const;
+
+private:
+    Box record(QWidget* parent, const QString& text, Icon icon, bool question);
+
+    Form1& form_;
+    MessageSink old_message_;
+    QuestionSink old_question_;
+    PasswordSink old_password_;
+};
+
+// Values of every check box, combo box and line edit of the window, by objectName.
+QMap<QString, QVariant> control_values(QWidget& window);
+
+// The first capcode a table holds, as its box shows it.
+std::string first_capcode(const PagerTable& t);
+
+struct ProgWin {
+    explicit ProgWin(const AccessLevel& access = {}, BoardOptions options = simulated());
+    ~ProgWin();
+
+    static BoardOptions simulated()
+    {
+        BoardOptions o;
+        o.simulate = std::string();
+        return o;
+    }
+
+    Form1& form() { return *window.form; }
+    AppState& st() { return window.form->state(); }
+    SimBoard& board() { return *link->board(); }
+    PagerCommands& commands() { return link->commands(); }
+    bool start() { return window.start(); }
+
+    TestWindow window;
+    std::unique_ptr<WindowLink> link;
+    std::unique_ptr<BoxLog> log;
+};
+
+}  // namespace rt593::test

@@ -1,0 +1,535 @@
+// The programming window driven from the Pager menu against the in-process simulated
+// board: read, write with verify, verify, the series of pagers, faults, restricted users,
+// Check Firmware and the board's status line.
+#include "progwin_support.h"
+
+#include "link/version_masks.h"
+#include "table/field_map.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace rt593::test {
+namespace {
+
+const QColor purple(128, 0, 128);
+
+AccessLevel restricted(bool read_password_on = false)
+{
+    AccessLevel a;
+    a.user_level = 1;
+    a.read_password_on = read_password_on;
+    return a;
+}
+
+// A pager that differs from the factory table in what a read must bring into the window:
+// the band, a check box of the alerts page and the first capcode.
+PagerTable distinct_pager(const PagerTable& factory, const FieldTag& tag)
+{
+    PagerTable t = factory;
+    t[band_id_at] = static_cast<std::uint8_t>((t[band_id_at] & 0x0F) | 0x40);
+    const auto bit = get_field(t, tag.address, tag.first_bit, 1);
+    set_field(t, tag.address, tag.first_bit, static_cast<std::uint8_t>(bit ^ 1u), 1);
+    CapcodeState cs;
+    read_CapLen(t, cs);
+    read_dftaddr(t, cs);
+    EXPECT_TRUE(capcode_entry(t, cs, 0, "1234567").outcome.ok());
+    prompt_checksum(t);
+    return t;
+}
+
+FieldTag tag_of(Form1& form, const QString& name)
+{
+    QWidget* w = form.findChild<QWidget*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    const auto tag = parse_field_tag(w->property("Tag").toString().toStdString());
+    EXPECT_TRUE(tag.has_value());
+    return *tag;
+}
+
+class ProgWinTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(w.start()); }
+    ProgWin w;
+};
+
+TEST_F(ProgWinTest, StartUpFindsTheSimulatedBoardAndTheTickShowsItConnected)
+{
+    EXPECT_TRUE(w.form().Timer1->isActive());
+    EXPECT_EQ(w.link->link().board_port(), "sim:");
+    w.form().hooks().timer1_tick();
+    EXPECT_EQ(w.form().lblMsg->text(), QStringLiteral("  The Programmed Board Connect !"));
+    EXPECT_EQ(w.form().lblMsg->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_TRUE(w.form().mnuPager->menuAction()->isEnabled());
+}
+
+TEST_F(ProgWinTest, ReadBringsThePagerIntoTheTableAndRefreshesTheControls)
+{
+    const QString chk = QStringLiteral("chkCtl(37)");
+    const FieldTag tag = tag_of(w.form(), chk);
+    w.board().memory() = distinct_pager(w.st().table, tag);
+    const bool was_checked = w.form().findChild<QCheckBox*>(chk)->isChecked();
+
+    w.form().mnuEntire->trigger();
+
+    ASSERT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Read success!")});
+    const Box& box = w.log->boxes.front();
+    EXPECT_TRUE(box.over_programming_window);
+    EXPECT_EQ(box.status, QStringLiteral("Reading Now......."));
+    EXPECT_EQ(box.maximum, 4063);
+    EXPECT_EQ(box.bar, purple);
+    EXPECT_TRUE(box.busy);
+
+    EXPECT_EQ(w.st().table, w.board().memory());
+    EXPECT_FALSE(w.st().transfer_failed);
+    EXPECT_FALSE(w.st().filling_controls);
+    EXPECT_EQ(w.form().findChild<QComboBox*>(QStringLiteral("cboDft"))->currentIndex(), 1);
+    EXPECT_EQ(w.form().findChild<QCheckBox*>(chk)->isChecked(), !was_checked);
+    EXPECT_EQ(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->text(), QStringLiteral("1234567"));
+    // The band list only showed the band: the pager's own bytes were kept.
+    EXPECT_EQ(w.st().table, w.board().memory());
+    EXPECT_EQ(w.commands().window(), nullptr);
+    EXPECT_TRUE(w.form().Timer1->isActive());
+}
+
+TEST_F(ProgWinTest, WriteInWriteModeProgramsTheWholeTableAndVerifiesIt)
+{
+    w.board().set_version_record(31);
+    PagerTable before = w.st().table;
+    before[contrast_at] = static_cast<std::uint8_t>((before[contrast_at] & 0xF0) | 2);
+    w.st().table = before;
+    w.form().set_write_mode(true);
+
+    w.form().mnuEB->trigger();
+
+    ASSERT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Verify Success!")});
+    const Box& box = w.log->boxes.front();
+    EXPECT_EQ(box.status, QStringLiteral("Verifying Now....."));
+    EXPECT_EQ(box.maximum, 4079);
+    EXPECT_EQ(box.bar, purple);
+    EXPECT_EQ(w.board().memory(), w.st().table);
+    EXPECT_EQ(w.st().table[write_marker_at], 1);
+    EXPECT_EQ(w.st().table[version_record_at], 31);
+    EXPECT_TRUE(prompt_checksum_ok(w.st().table));
+    // Level 0 writes the table's own contrast.
+    EXPECT_EQ(w.board().memory()[contrast_at] & 0x0F, 2);
+    EXPECT_FALSE(w.st().transfer_failed);
+}
+
+TEST_F(ProgWinTest, TheWriteBarHasTheHighlightColour)
+{
+    w.form().set_write_mode(true);
+    QColor seen;
+    w.log->on_box = [&](const Box&) {};
+    // The bar's colour while the blocks go out: looked at when the first write block is
+    // acknowledged, through the board's hook.
+    w.board().on_memory_written = [&] {
+        if (!seen.isValid() && w.commands().window())
+            seen = w.commands().window()->bar_colour();
+    };
+    w.form().mnuEB->trigger();
+    EXPECT_EQ(seen, QApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(w.commands().window(), nullptr);
+}
+
+TEST_F(ProgWinTest, Level0InModifyModeIsRefusedBeforeAnythingIsSent)
+{
+    const auto requests = w.board().requests().size();
+    const PagerTable memory = w.board().memory();
+    w.form().mnuEB->trigger();
+    ASSERT_EQ(w.log->boxes.size(), 1u);
+    EXPECT_EQ(w.log->boxes[0].text, QStringLiteral("Modify Mode can not write! Please check!"));
+    EXPECT_EQ(w.log->boxes[0].icon, Icon::Exclamation);
+    EXPECT_EQ(w.board().requests().size(), requests);
+    EXPECT_EQ(w.board().memory(), memory);
+    EXPECT_EQ(w.commands().window(), nullptr);
+}
+
+TEST_F(ProgWinTest, VerifyFindsADifferentByte)
+{
+    w.board().memory() = w.st().table;
+    w.form().mnuEB1->trigger();
+    ASSERT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Verify Success!")});
+    w.log->boxes.clear();
+    w.board().memory()[1000] ^= 0x01;
+    w.form().mnuEB1->trigger();
+    EXPECT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Verify Error!")});
+    EXPECT_TRUE(w.st().transfer_failed);
+}
+
+TEST_F(ProgWinTest, ACloseRequestDuringATransferIsIgnored)
+{
+    int ignored = -1;
+    bool still_open = false;
+    w.log->on_box = [&](const Box&) {
+        Form2* win = w.commands().window();
+        ASSERT_NE(win, nullptr);
+        win->close();
+        QTest::keyClick(win, Qt::Key_Escape);
+        still_open = win->isVisible();
+        ignored = win->ignored_close_requests();
+    };
+    w.form().mnuEntire->trigger();
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(ignored, 2);
+    EXPECT_EQ(w.commands().window(), nullptr);  // closed once the read had ended
+}
+
+TEST_F(ProgWinTest, CheckFirmwareShowsTheVersionOverTheMainWindow)
+{
+    w.form().mnuFirmware->trigger();
+    ASSERT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("The version is 2.3")});
+    EXPECT_EQ(w.log->boxes[0].icon, Icon::None);
+    EXPECT_FALSE(w.log->boxes[0].over_programming_window);
+    w.log->boxes.clear();
+    for (int i = 0; i < 4; ++i)
+        w.board().memory()[version_record_at + i] = 255;
+    w.form().mnuFirmware->trigger();
+    EXPECT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("The version is old version !")});
+}
+
+// ---- faults of a read: the message, and the table and controls as they were ----
+
+struct ReadFault {
+    const char* name;
+    const char* fault;  // as rt593-boardsim takes it
+    std::vector<const char*> messages;
+    bool failed;        // transfer_failed afterwards
+    bool disconnected;  // the link itself failed: the status line says so at once
+};
+
+class ProgWinReadFault : public ::testing::TestWithParam<ReadFault> {};
+
+TEST_P(ProgWinReadFault, LeavesTableAndControlsAsTheyWere)
+{
+    const ReadFault& c = GetParam();
+    ProgWin w;
+    ASSERT_TRUE(w.start());
+    w.form().hooks().timer1_tick();
+    ASSERT_TRUE(apply_sim_fault(w.board(), c.fault));
+    const PagerTable table = w.st().table;
+    const auto controls = control_values(w.form());
+
+    w.form().mnuEntire->trigger();
+
+    std::vector<QString> expected;
+    for (const char* m : c.messages)
+        expected.push_back(QString::fromLatin1(m));
+    EXPECT_EQ(w.log->texts(), expected);
+    for (const Box& b : w.log->boxes)
+        EXPECT_EQ(b.icon, Icon::None);
+    EXPECT_EQ(w.st().table, table);
+    EXPECT_EQ(control_values(w.form()), controls);
+    EXPECT_EQ(w.st().transfer_failed, c.failed);
+    EXPECT_EQ(w.form().lblMsg->text(), c.disconnected ? QStringLiteral("  The Programmed Board Disconnect !")
+                                                      : QStringLiteral("  The Programmed Board Connect !"));
+    EXPECT_EQ(w.form().mnuPager->menuAction()->isEnabled(), !c.disconnected);
+    EXPECT_EQ(w.commands().window(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ProgWinReadFault,
+    ::testing::Values(ReadFault{"Erased", "erased", {"The program data is empty ! "}, true, false},
+                      ReadFault{"OtherModel", "other-model", {"This pager is not RT593 !"}, true, false},
+                      ReadFault{"BadVersion", "bad-version", {"The programmed version is error !"}, true, false},
+                      ReadFault{"PromptChecksum", "bad-prompt-checksum", {"CheckSum Error!"}, false, false},
+                      ReadFault{"FrameChecksum", "wrong-checksum", {"Read error!"}, true, false},
+                      ReadFault{"Silent", "silent", {"Read Time Out!"}, true, false},
+                      ReadFault{"HangUp", "hang-up=3", {"Read error!"}, true, true}),
+    [](const ::testing::TestParamInfo<ReadFault>& p) { return std::string(p.param.name); });
+
+// ---- the series of pagers ----
+
+class ProgWinSeries : public ProgWinTest {
+protected:
+    void SetUp() override
+    {
+        ProgWinTest::SetUp();
+        w.form().findChild<QCheckBox*>(QStringLiteral("optAuto1"))->setChecked(true);
+        w.form().set_write_mode(true);
+    }
+    void set_first_capcode(const char* text)
+    {
+        ASSERT_TRUE(capcode_entry(w.st().table, w.form().binding()->capcode_state(), 0, text).outcome.ok());
+        w.form().binding()->init_ctl();
+    }
+    // Clicks Write `clicks` times, then Exit; returns the first capcode of the pager after
+    // each click and what lblAuto1 said then.
+    void run_series(int clicks)
+    {
+        int click = 0;
+        w.commands().waiting = [&, clicks](Form2& win) {
+            if (click > 0) {
+                programmed.push_back(first_capcode(w.board().memory()));
+                captions.push_back(win.lblAuto1->text());
+            } else {
+                EXPECT_TRUE(win.lblAuto1->isVisible());
+                EXPECT_TRUE(win.cmdWrite->isVisible());
+                EXPECT_TRUE(win.cmdExit->isVisible());
+            }
+            EXPECT_TRUE(win.cmdWrite->isEnabled());
+            EXPECT_TRUE(w.form().centralWidget()->isEnabled());
+            QPushButton* next = click++ < clicks ? win.cmdWrite : win.cmdExit;
+            QTimer::singleShot(0, next, [next] { QTest::mouseClick(next, Qt::LeftButton); });
+        };
+        w.form().mnuEB->trigger();
+        w.commands().waiting = nullptr;
+    }
+    std::vector<std::string> programmed;
+    std::vector<QString> captions;
+};
+
+TEST_F(ProgWinSeries, ThreePagersGetIncreasingCapcodes)
+{
+    set_first_capcode("1000000");
+    run_series(3);
+    EXPECT_EQ(programmed, (std::vector<std::string>{"1000000", "1000001", "1000002"}));
+    EXPECT_EQ(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->text(), QStringLiteral("1000003"));
+    EXPECT_EQ(first_capcode(w.st().table), "1000003");
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_EQ(captions.back(), QStringLiteral(" 1st capcode : 1000003"));
+    EXPECT_EQ(w.log->texts(), std::vector<QString>(3, QStringLiteral("Verify Success!")));
+    // During each click the main window was disabled; the window was back to waiting after.
+    for (const Box& b : w.log->boxes)
+        EXPECT_FALSE(b.main_window_enabled);
+    EXPECT_TRUE(w.form().centralWidget()->isEnabled());
+    EXPECT_EQ(w.commands().window(), nullptr);
+    EXPECT_TRUE(w.form().Timer1->isActive());
+}
+
+TEST_F(ProgWinSeries, TheLimitStopsTheIncreaseButNotTheWrite)
+{
+    // The capcode rules keep 2031615 out of the short range, so 2031614 is the last one
+    // an increase reaches.
+    set_first_capcode("2031613");
+    run_series(2);
+    EXPECT_EQ(programmed, (std::vector<std::string>{"2031613", "2031614"}));
+    EXPECT_EQ(w.log->texts(), (std::vector<QString>{QStringLiteral("Verify Success!"), QStringLiteral("Verify Success!"),
+                                                    QStringLiteral("Capcode 1 > 2031615 so can not be increase!")}));
+    EXPECT_EQ(w.log->boxes.back().icon, Icon::Exclamation);
+    EXPECT_EQ(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->text(), QStringLiteral("2031614"));
+}
+
+TEST_F(ProgWinSeries, AFailedPagerDoesNotIncreaseAndTheWindowWaitsForTheNext)
+{
+    set_first_capcode("1000000");
+    // The second pager is of another model: its write is refused (level 0 does not look),
+    // so make the verify fail instead by a board that drops out after the write.
+    int click = 0;
+    w.commands().waiting = [&](Form2& win) {
+        if (click == 1)
+            w.board().faults.wrong_checksum = true;  // the verify of the second click fails
+        if (click == 2) {
+            programmed.push_back(win.lblAuto1->text().toStdString());
+            w.board().faults.wrong_checksum = false;
+        }
+        QPushButton* next = click++ < 3 ? win.cmdWrite : win.cmdExit;
+        QTimer::singleShot(0, next, [next] { QTest::mouseClick(next, Qt::LeftButton); });
+    };
+    w.form().mnuEB->trigger();
+    EXPECT_EQ(w.log->texts(), (std::vector<QString>{QStringLiteral("Verify Success!"), QStringLiteral("Read error!"),
+                                                    QStringLiteral("Verify Success!")}));
+    // Good, failed (no increase), good: 1000000 -> 1000001 -> 1000001 -> 1000002.
+    EXPECT_EQ(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->text(), QStringLiteral("1000002"));
+    ASSERT_EQ(programmed.size(), 1u);
+    EXPECT_EQ(programmed[0], " 1st capcode : 1000001");
+}
+
+// ---- restricted users ----
+
+TEST(ProgWinRestricted, EmptyPagerAsksBeforeOverwriting)
+{
+    for (const bool yes : {false, true}) {
+        ProgWin w(restricted());
+        ASSERT_TRUE(w.start());
+        w.board().memory().cells().fill(255);
+        const PagerTable erased = w.board().memory();
+        w.log->answers = {yes};
+        w.form().mnuEB->trigger();  // a restricted user writes in Modify mode
+        ASSERT_FALSE(w.log->boxes.empty());
+        EXPECT_EQ(w.log->boxes[0].text, QStringLiteral("The program data is empty ! \r\nAre you sure overwrite it?"));
+        EXPECT_TRUE(w.log->boxes[0].question);
+        EXPECT_EQ(w.log->boxes[0].icon, Icon::Exclamation);
+        if (yes) {
+            EXPECT_EQ(w.log->texts().back(), QStringLiteral("Verify Success!"));
+            EXPECT_EQ(w.board().memory(), w.st().table);
+        } else {
+            EXPECT_EQ(w.log->boxes.size(), 1u);
+            EXPECT_EQ(w.board().memory(), erased);
+            EXPECT_TRUE(w.st().transfer_failed);
+        }
+    }
+}
+
+TEST(ProgWinRestricted, ModelChecksOfAWrite)
+{
+    struct Case {
+        const char* fault;
+        const char* message;
+        bool question;
+    };
+    for (const Case c : {Case{"other-model", "This pager is not RT593 !", false},
+                         Case{"bad-version", "The programmed version is error !\r\nAre you sure overwrite it?", true}}) {
+        ProgWin w(restricted());
+        ASSERT_TRUE(w.start());
+        ASSERT_TRUE(apply_sim_fault(w.board(), c.fault));
+        const PagerTable memory = w.board().memory();
+        w.form().mnuEB->trigger();  // the question, if any, is answered No
+        ASSERT_EQ(w.log->boxes.size(), 1u) << c.fault;
+        EXPECT_EQ(w.log->boxes[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(w.log->boxes[0].question, c.question);
+        EXPECT_EQ(w.log->boxes[0].icon, c.question ? Icon::Exclamation : Icon::None);
+        EXPECT_EQ(w.board().memory(), memory);
+        EXPECT_TRUE(w.st().transfer_failed);
+    }
+}
+
+TEST(ProgWinRestricted, PagerPasswordIsAskedAndChecked)
+{
+    struct Case {
+        std::optional<QString> entry;
+        std::vector<const char*> messages;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("482915"), {"Read success!"}},
+        {QStringLiteral("482916"), {"Read Password error in the pager!"}},
+        {std::nullopt, {"Read Password error in the pager!"}},
+    };
+    for (const Case& c : cases) {
+        ProgWin w(restricted(true));
+        ASSERT_TRUE(w.start());
+        w.board().set_pager_password("482915");
+        prompt_checksum(w.board().memory());
+        const PagerTable table = w.st().table;
+        w.log->passwords = {c.entry};
+        w.form().mnuEntire->trigger();
+        ASSERT_EQ(w.log->password_prompts.size(), 1u);
+        EXPECT_EQ(w.log->password_prompts[0].prompt, QStringLiteral("Please input password !"));
+        EXPECT_EQ(w.log->password_prompts[0].title, QStringLiteral("verify password"));
+        std::vector<QString> expected;
+        for (const char* m : c.messages)
+            expected.push_back(QString::fromLatin1(m));
+        EXPECT_EQ(w.log->texts(), expected);
+        if (c.entry == QStringLiteral("482915")) {
+            EXPECT_EQ(w.st().table, w.board().memory());
+        } else {
+            EXPECT_EQ(w.log->boxes[0].icon, Icon::Exclamation);
+            EXPECT_EQ(w.st().table, table);
+            EXPECT_TRUE(w.st().transfer_failed);
+        }
+    }
+}
+
+TEST(ProgWinRestricted, AWriteAsksOnceAndItsVerifyDoesNotAskAgain)
+{
+    ProgWin w(restricted(true));
+    ASSERT_TRUE(w.start());
+    w.board().set_pager_password("482915");
+    w.st().table[rw_password_at] = '4';  // the table carries the password too
+    w.log->passwords = {QStringLiteral("482915")};
+    w.form().mnuEB->trigger();
+    EXPECT_EQ(w.log->password_prompts.size(), 1u);
+    EXPECT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Verify Success!")});
+}
+
+TEST(ProgWinRestricted, NoPasswordIsAskedWhenThePagerHasNone)
+{
+    for (const char* six : {"731946", "48\x01" "915"}) {
+        ProgWin w(restricted(true));
+        ASSERT_TRUE(w.start());
+        w.board().set_pager_password(six);
+        prompt_checksum(w.board().memory());
+        w.form().mnuEntire->trigger();
+        EXPECT_TRUE(w.log->password_prompts.empty());
+        EXPECT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Read success!")});
+    }
+}
+
+TEST(ProgWinRestricted, TheWriteKeepsThePagersContrastUnlessTheSliderMoved)
+{
+    for (const bool moved : {false, true}) {
+        ProgWin w(restricted());
+        ASSERT_TRUE(w.start());
+        auto& pager = w.board().memory()[contrast_at];
+        pager = static_cast<std::uint8_t>((pager & 0xF0) | 3);
+        auto& mine = w.st().table[contrast_at];
+        mine = static_cast<std::uint8_t>((mine & 0xF0) | 6);
+        const std::uint8_t high = mine & 0xF0;
+        w.st().contrast_changed = moved;
+        w.form().mnuEB->trigger();
+        ASSERT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Verify Success!")});
+        const int expected = moved ? 6 : 3;
+        EXPECT_EQ(w.board().memory()[contrast_at] & 0x0F, expected);
+        EXPECT_EQ(w.st().table[contrast_at], high | expected);
+        if (!moved) {
+            EXPECT_EQ(w.st().loaded_contrast, 3);
+        }
+    }
+}
+
+// ---- the board's status line ----
+
+TEST_F(ProgWinTest, StatusLineFollowsTheBoardBeingUnpluggedAndPluggedIn)
+{
+    Form1& f = w.form();
+    f.hooks().timer1_tick();
+    ASSERT_EQ(f.lblMsg->text(), QStringLiteral("  The Programmed Board Connect !"));
+
+    w.board().unplug();
+    f.hooks().timer1_tick();
+    EXPECT_EQ(f.lblMsg->text(), QStringLiteral("  The Programmed Board Disconnect !"));
+    EXPECT_EQ(f.lblMsg->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_FALSE(f.mnuPager->menuAction()->isEnabled());
+    EXPECT_TRUE(f.Timer1->isActive());
+    f.hooks().timer1_tick();  // still gone, nothing searched
+    EXPECT_FALSE(f.mnuPager->menuAction()->isEnabled());
+
+    w.board().plug();  // the port list grows: the next tick searches
+    f.hooks().timer1_tick();
+    EXPECT_EQ(f.lblMsg->text(), QStringLiteral("  The Programmed Board Connect !"));
+    EXPECT_TRUE(f.mnuPager->menuAction()->isEnabled());
+    EXPECT_TRUE(w.log->boxes.empty());  // a search of the timer says nothing
+}
+
+TEST_F(ProgWinTest, ClosingTheWindowReleasesTheBoard)
+{
+    w.form().close();
+    EXPECT_EQ(w.board().mode_letter(), 'r');
+    EXPECT_EQ(w.board().mode_value(), 0);
+}
+
+TEST(ProgWinExit, NoReleaseWithoutABoard)
+{
+    ProgWin w;
+    w.board().unplug();
+    ASSERT_TRUE(w.start());  // the search finds nothing and says so
+    EXPECT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("The Programmed Board is not responding!")});
+    const auto requests = w.board().requests().size();
+    w.form().mnuExit->trigger();
+    EXPECT_EQ(w.board().requests().size(), requests);
+}
+
+TEST(ProgWinSpace, SpaceInWriteModeStartsAWrite)
+{
+    ProgWin w;
+    ASSERT_TRUE(w.start());
+    w.form().set_write_mode(true);
+    w.form().activateWindow();
+    QTest::keyClick(w.form().picTabBack(), Qt::Key_Space);
+    EXPECT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Verify Success!")});
+    EXPECT_EQ(w.board().memory(), w.st().table);
+}
+
+}  // namespace
+}  // namespace rt593::test
