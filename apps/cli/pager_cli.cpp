@@ -219,9 +219,8 @@ int run_firmware(const std::vector<std::string>& args)
     if (!open_session(session, o, *access))
         return exit_failed;
 
-    session.op().messages_to_stdout(true);
+    session.op().results_to_stdout(std::string(msg_version_is));
     const bool ok = session.ops().check_firmware().has_value();
-    session.op().messages_to_stdout(false);
     session.release_board();
     return ok ? exit_ok : exit_failed;
 }

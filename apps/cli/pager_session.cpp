@@ -155,7 +155,8 @@ TerminalOperator::TerminalOperator(bool answer_yes, std::optional<std::string> p
 void TerminalOperator::message(std::string_view text, Icon)
 {
     end_progress();
-    (to_stdout_ ? std::cout : std::cerr) << for_terminal(text) << std::endl;
+    const bool result = !result_prefix_.empty() && text.substr(0, result_prefix_.size()) == result_prefix_;
+    (result ? std::cout : std::cerr) << for_terminal(text) << std::endl;
 }
 
 bool TerminalOperator::ask_yes_no(std::string_view text, Icon)

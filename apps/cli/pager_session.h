@@ -50,8 +50,7 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
 // (the reason has been printed).
 std::optional<AccessSettings> authenticate(const PagerOptions& options);
 
-// The operator of a command-line run: messages on stderr (or stdout for a command whose
-// result is a message), questions answered by --yes, at the terminal, or No; the pager's
+// The operator of a command-line run: messages on stderr (results on stdout), questions answered by --yes, at the terminal, or No; the pager's
 // password from --pager-password, RT593_PAGER_PASSWORD or the terminal; a progress bar
 // on stderr.
 class TerminalOperator final : public Operator {
@@ -65,8 +64,9 @@ public:
     void progress_colour(BarColour colour) override;
     void status(std::string_view text) override;
 
-    // Messages go to stdout instead of stderr (Check Firmware: the message is the result).
-    void messages_to_stdout(bool on) { to_stdout_ = on; }
+    // Messages that begin with `prefix` are the command's result and go to stdout
+    // (Check Firmware's "The version is ..."); every other message stays on stderr.
+    void results_to_stdout(std::string prefix) { result_prefix_ = std::move(prefix); }
     // Ends a progress line that is still open.
     void end_progress();
 
@@ -75,7 +75,7 @@ private:
 
     bool yes_;
     std::optional<std::string> pager_password_;
-    bool to_stdout_ = false;
+    std::string result_prefix_;
     bool tty_;
     std::string label_;
     int maximum_ = 0;

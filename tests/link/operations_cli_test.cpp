@@ -1,0 +1,309 @@
+// rt593-cli's pager commands end to end: the real program against rt593-boardsim on a
+// pseudo-terminal, through the start-up password, the board search and the real serial port.
+#include "files/password_file.h"
+#include "table/pager_table.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rt593::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string bin_dir = RT593_BIN_DIR;
+constexpr const char* restricted_password = "1a2345";  // typed in lower case on purpose
+constexpr const char* pager_secret = "A1B2C3";
+constexpr const char* factory_pager_password = "000000";
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Ran {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with stdin from /dev/null and the given extra environment.
+Ran run(const std::string& exe, std::vector<std::string> args, const std::vector<std::string>& env,
+        const fs::path& scratch)
+{
+    const fs::path out = scratch / "stdout.txt";
+    const fs::path err = scratch / "stderr.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(in, 0);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        ::unsetenv("RT593_PASSWORD");
+        ::unsetenv("RT593_PAGER_PASSWORD");
+        ::unsetenv("RT593_SERIAL_PORTS");
+        for (const auto& kv : env) {
+            const auto eq = kv.find('=');
+            ::setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
+        }
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(exe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    Ran r;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+// rt593-boardsim with the slave path from its first line.
+struct Board {
+    explicit Board(std::vector<std::string> args)
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, 2);
+            static std::string exe = bin_dir + "/rt593-boardsim";
+            std::vector<char*> argv{exe.data()};
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(exe.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n')
+            path += c;
+        ::close(out[0]);
+    }
+    ~Board()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t pid = -1;
+    std::string path;
+};
+
+class CliAgainstBoardsim : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(bin_dir + "/rt593-cli") || !fs::exists(bin_dir + "/rt593-boardsim"))
+            GTEST_SKIP() << "rt593-cli and rt593-boardsim are not built";
+        char dir_template[] = "/tmp/rt593-cli-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(dir_template), nullptr);
+        dir = dir_template;
+        // A level-1 user whom the pager's own password is asked for.
+        PasswordFileBytes buffer = new_password_file_buffer();
+        PasswordFileFields fields;
+        fields.user_level = 1;
+        fields.read_password_on = true;
+        fields.password = "1A2345";
+        fill_password_file(buffer, fields);
+        ASSERT_TRUE(write_password_file(dir / "pager.dat", buffer).ok);
+    }
+    void TearDown() override
+    {
+        if (!dir.empty())
+            fs::remove_all(dir);
+    }
+
+    Ran cli(const std::string& port, std::vector<std::string> args, std::vector<std::string> env = {})
+    {
+        std::vector<std::string> all{"--port", port, "--passfile", (dir / "pager.dat").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        if (env.empty()) {
+            env.push_back(std::string("RT593_PASSWORD=") + restricted_password);
+            env.push_back(std::string("RT593_PAGER_PASSWORD=") + factory_pager_password);
+        }
+        return run(bin_dir + "/rt593-cli", all, env, dir);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(CliAgainstBoardsim, ReadAsksThePagersPasswordAndSavesTheImage)
+{
+    Board board({"--factory", "--fault", std::string("password=") + pager_secret});
+    ASSERT_FALSE(board.path.empty());
+    const fs::path out = dir / "read.tbl";
+
+    // Nobody to type the pager's password: the read is refused and nothing is saved.
+    const Ran refused = cli(board.path, {"read", "-o", out.string()},
+                            {std::string("RT593_PASSWORD=") + restricted_password});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Read Password error in the pager!"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(out));
+
+    const Ran ok = cli(board.path, {"read", "-o", out.string()},
+                       {std::string("RT593_PASSWORD=") + restricted_password,
+                        std::string("RT593_PAGER_PASSWORD=") + pager_secret});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_NE(ok.err.find("Read success!"), std::string::npos) << ok.err;
+    EXPECT_NE(ok.err.find("Reading Now......."), std::string::npos);
+    const std::string image = slurp(out);
+    ASSERT_EQ(image.size(), 4096u);
+    EXPECT_EQ(image.substr(2016, 12), "RT593 V01.09");
+    EXPECT_EQ(image.substr(951, 6), pager_secret);
+}
+
+TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
+{
+    const fs::path saved = dir / "board.tbl";
+    Board board({"--factory", "--save-to", saved.string()});
+    ASSERT_FALSE(board.path.empty());
+
+    // A table with a password of its own, so the trace has a secret to hide.
+    PagerTable t;
+    {
+        const Ran r = cli(board.path, {"read", "-o", (dir / "start.tbl").string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bytes = slurp(dir / "start.tbl");
+        std::copy(bytes.begin(), bytes.end(), t.cells().begin());
+    }
+    t.put_text(rw_password_at, "7Q7Q7Q");
+    t[contrast_at] = 0x02;
+    {
+        std::ofstream f(dir / "mine.tbl", std::ios::binary);
+        f.write(reinterpret_cast<const char*>(t.cells().data()), tbl_size);
+    }
+    const fs::path trace = dir / "trace.txt";
+    const Ran w = cli(board.path, {"--trace", trace.string(), "write", (dir / "mine.tbl").string()});
+    EXPECT_EQ(w.status, 0) << w.err;
+    EXPECT_NE(w.err.find("Verify Success!"), std::string::npos) << w.err;
+    const std::string written = slurp(saved);
+    ASSERT_EQ(written.size(), 4096u);
+    EXPECT_EQ(written.substr(951, 6), "7Q7Q7Q");
+    EXPECT_EQ(static_cast<std::uint8_t>(written[write_marker_at]), 1);
+
+    const std::string log = slurp(trace);
+    EXPECT_NE(log.find(" TX 4E 6F 72 76 61 6C 65 54 65 6B 35 52 03 00 00 00 00 8A"), std::string::npos);
+    EXPECT_NE(log.find(" RX 4E 6F 72 76 61 6C 65 54 65 6B 36 53 01 06 00 8D"), std::string::npos);
+    EXPECT_NE(log.find("** ** ** ** ** **"), std::string::npos);
+    EXPECT_EQ(log.find("37 51 37 51 37 51"), std::string::npos);  // "7Q7Q7Q" never in the clear
+    struct stat st {};
+    ASSERT_EQ(::stat(trace.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A restricted write keeps the pager's contrast level.
+    EXPECT_EQ(written[contrast_at], slurp(dir / "start.tbl")[contrast_at]);
+
+    // The pager now has a password: verify asks for it.
+    {
+        std::ofstream f(dir / "pager.tbl", std::ios::binary);
+        f.write(written.data(), static_cast<std::streamsize>(written.size()));
+    }
+    const Ran v2 = cli(board.path, {"--pager-password", "7Q7Q7Q", "verify", (dir / "pager.tbl").string()});
+    EXPECT_EQ(v2.status, 0) << v2.err;
+    EXPECT_NE(v2.err.find("Verify Success!"), std::string::npos);
+
+    const Ran fw = cli(board.path, {"firmware"});
+    EXPECT_EQ(fw.status, 0) << fw.err;
+    EXPECT_EQ(fw.out, "The version is 2.3\n");
+}
+
+TEST_F(CliAgainstBoardsim, SeriesProgramsConsecutiveCapcodes)
+{
+    Board board({"--erased"});
+    ASSERT_FALSE(board.path.empty());
+    {
+        const Ran r = run(bin_dir + "/rt593-cli", {"factory", (dir / "factory.tbl").string()}, {}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    // An erased pager is "empty": a restricted user must confirm, and only --yes does here.
+    const Ran no = cli(board.path, {"write", (dir / "factory.tbl").string(), "--series", "2", "--no-wait"});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_NE(no.err.find("The program data is empty ! \nAre you sure overwrite it? -> No"), std::string::npos)
+        << no.err;
+
+    const Ran yes = cli(board.path, {"--yes", "write", (dir / "factory.tbl").string(),
+                                     "--series", "2", "--no-wait"});
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_EQ(yes.out, "pager 1: capcode 1234567\npager 2: capcode 1234568\n");
+    EXPECT_NE(yes.err.find(" 1st capcode : 1234568"), std::string::npos);
+}
+
+TEST_F(CliAgainstBoardsim, NoWayAroundTheStartUpPassword)
+{
+    Board board({"--factory"});
+    ASSERT_FALSE(board.path.empty());
+    const Ran wrong = cli(board.path, {"firmware"}, {"RT593_PASSWORD=999999"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("Password Error!"), std::string::npos);
+    EXPECT_EQ(wrong.out, "");
+
+    // Without the variable and without a terminal there is nobody to ask.
+    const Ran none = run(bin_dir + "/rt593-cli",
+                         {"--port", board.path, "--passfile", (dir / "pager.dat").string(), "firmware"}, {}, dir);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+
+    const Ran missing = cli(board.path, {"--passfile", (dir / "nothing.dat").string(), "firmware"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("No password table!Program will be end!"), std::string::npos);
+
+    const Ran usage = cli(board.path, {"write"});
+    EXPECT_EQ(usage.status, 2);
+}
+
+TEST_F(CliAgainstBoardsim, FaultsEndWithTheirMessages)
+{
+    struct Case {
+        std::vector<std::string> board;
+        std::vector<std::string> command;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--fault", "other-model"}, {"read", "-o", "x.tbl"}, "This pager is not RT593 !"},
+        {{"--erased"}, {"read", "-o", "x.tbl"}, "The program data is empty ! "},
+        {{"--fault", "bad-version"}, {"read", "-o", "x.tbl"}, "The programmed version is error !"},
+        {{"--fault", "wrong-checksum"}, {"firmware"}, "Read error!"},
+        {{"--fault", "silent"}, {"firmware"}, "The Programmed Board is not responding!"},
+    };
+    const std::string out = (dir / "x.tbl").string();
+    for (const auto& c : cases) {
+        Board board(c.board);
+        ASSERT_FALSE(board.path.empty());
+        std::vector<std::string> command = c.command;
+        if (command.front() == "read")
+            command.back() = out;
+        const Ran r = cli(board.path, command);
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.message << " / " << r.err;
+        EXPECT_FALSE(fs::exists(dir / "x.tbl"));
+    }
+}
+
+}  // namespace
+}  // namespace rt593::test
