@@ -289,7 +289,15 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
             return std::make_unique<TracingPort>(std::move(port), trace);
         };
     }
-    link_ = std::make_unique<UsbLink>(factory, ports_, clock_, *op_);
+    LinkHooks link_hooks;
+    // The main window's red status line, when the board vanishes mid-transfer.
+    link_hooks.board_state = [this](BoardState state) {
+        if (state == BoardState::Disconnected) {
+            op_->end_progress();
+            std::cerr << status_disconnected << '\n';
+        }
+    };
+    link_ = std::make_unique<UsbLink>(factory, ports_, clock_, *op_, link_hooks);
     state_.access = access;
     // No controls to refill here: the table goes to the pager as the operations leave it.
     ops_ = std::make_unique<PagerOperations>(*link_, *op_, state_, interface_kind_usb);

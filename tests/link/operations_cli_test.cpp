@@ -290,6 +290,7 @@ TEST_F(CliAgainstBoardsim, FaultsEndWithTheirMessages)
         {{"--fault", "bad-version"}, {"read", "-o", "x.tbl"}, "The programmed version is error !"},
         {{"--fault", "wrong-checksum"}, {"firmware"}, "Read error!"},
         {{"--fault", "silent"}, {"firmware"}, "The Programmed Board is not responding!"},
+        {{"--fault", "hang-up=5"}, {"read", "-o", "x.tbl"}, "  The Programmed Board Disconnect !\nRead error!"},
     };
     const std::string out = (dir / "x.tbl").string();
     for (const auto& c : cases) {

@@ -198,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFault{"wrong_checksum", [](SimBoard& b) { b.faults.wrong_checksum = true; }, {"Read error!"}, true, false},
         ReadFault{"plain_sum", [](SimBoard& b) { b.faults.plain_sum = true; }, {"Read error!"}, true, false},
         ReadFault{"garbage_before", [](SimBoard& b) { b.faults.garbage_before = true; }, {"Read error!"}, true, false},
+        ReadFault{"garbage_inside", [](SimBoard& b) { b.faults.garbage_inside = true; }, {"Read error!"}, true, false},
         ReadFault{"hang_up_in_model_read", [](SimBoard& b) { b.faults.hang_up_after_block = 0; }, {"Read error!"}, true, true},
         ReadFault{"hang_up_mid_image", [](SimBoard& b) { b.faults.hang_up_after_block = 20; }, {"Read error!"}, true, true}),
     [](const auto& p) { return std::string(p.param.name); });
