@@ -214,6 +214,9 @@ Form1::~Form1()
 
 void Form1::build_tabs()
 {
+    // The captions have to fit their designed widths ("Alerts & Status" in 99 pixels).
+    QFont tab_font = window_font();
+    tab_font.setPointSizeF(8.0);
     for (int i = 0; i < 5; ++i) {
         const TabSpec& t = tab_specs[static_cast<std::size_t>(i)];
         const QRect place(px(t.left), px(tab_top), px(t.width), px(tab_height));
@@ -223,6 +226,7 @@ void Form1::build_tabs()
         label->setObjectName(QString::fromLatin1(t.label));
         label->setGeometry(place);
         label->setAlignment(Qt::AlignCenter);
+        label->setFont(tab_font);
         label->setAutoFillBackground(true);
         {
             QPalette pal = label->palette();
@@ -235,6 +239,7 @@ void Form1::build_tabs()
         auto* button = new QPushButton(QString::fromLatin1(t.caption), picTabBack_);
         button->setObjectName(QString::fromLatin1(t.button));
         button->setGeometry(place);
+        button->setFont(tab_font);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::TabFocus);
         const QString face = t.coloured ? QStringLiteral("rgb(255,192,128)") : QStringLiteral("palette(button)");
@@ -318,6 +323,8 @@ void Form1::attach(Binding& b)
     hooks_.set_frame = [&b] { b.set_frame(); };
     hooks_.measure_capcodes = [&b] { b.measure_capcodes(); };
     hooks_.recognise_band = [&b] { b.recognise_band(); };
+    // The contrast slider is the window's own control; its fill runs at its place in init_ctl.
+    b.feature_fills().read_contrast = [this] { read_contrast(); };
     hooks_.relayout_capcodes = [&b] {
         b.measure_capcodes();
         b.relayout_capcodes();
@@ -367,6 +374,13 @@ void Form1::slider_changed()
     QPalette pal = slider_sample_->palette();
     pal.setColor(QPalette::WindowText, QColor(view.grey, view.grey, view.grey));
     slider_sample_->setPalette(pal);
+}
+
+void Form1::read_contrast()
+{
+    const ContrastView view = fill_contrast(state_.table, state_.loaded_contrast, state_.contrast_changed);
+    // Setting the value runs the slider's change routine, as moving it would.
+    slider_->setValue(view.value);
 }
 
 void Form1::show_board_state(bool connected)

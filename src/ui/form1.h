@@ -138,6 +138,8 @@ public:
 
     // Window caption without the file part: "Norvale USB RT593 V1.09".
     QString base_caption() const;
+    // Contrast slider fill (a step of init_ctl): the level of byte 873 shown and stored.
+    void read_contrast();
     // The status line and the Pager menu for a connected or disconnected board.
     void show_board_state(bool connected);
     // Appends or replaces " - [" path "]" in the caption.
