@@ -290,5 +290,25 @@ TEST_F(ShellModes, SliderIsTheContrastSliderFromOneToEight)
     EXPECT_EQ(digit->text(), QStringLiteral("3"));
 }
 
+TEST_F(ShellModes, FillingTheControlsShowsTheStoredContrast)
+{
+    Form1& f = *window.form;
+    const struct {
+        std::uint8_t stored;
+        int shown;
+        std::uint8_t stored_after;
+        bool changed;
+    } cases[] = {{5, 5, 5, false}, {12, 4, 4, false}, {0, 1, 1, true}};
+    for (const auto& c : cases) {
+        f.state().table[contrast_at] = c.stored;
+        f.state().contrast_changed = false;
+        f.hooks().init_ctl();
+        EXPECT_EQ(f.slider()->Value(), c.shown) << int(c.stored);
+        EXPECT_EQ(f.state().table[contrast_at], c.stored_after) << int(c.stored);
+        EXPECT_EQ(f.state().contrast_changed, c.changed) << int(c.stored);
+        EXPECT_EQ(window.find<QLabel>(QStringLiteral("lblContrastLevel"))->text(), QString::number(c.shown));
+    }
+}
+
 }  // namespace
 }  // namespace rt593::test
