@@ -3,12 +3,15 @@
 #include "settings/capcodes_mail_alert.h"
 #include "settings/prompts_settings.h"
 #include "table/field_map.h"
+#include "ui/alerts_page.h"
 #include "ui/capcode_page.h"
 #include "ui/controls.h"
 #include "ui/form1.h"
 #include "ui/frequency_page.h"
 #include "ui/message_box.h"
+#include "ui/music_page.h"
 #include "ui/page_layout.h"
+#include "ui/prompts_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +36,7 @@ BindingHost binding_host(Form1& form)
     host.outside = form.outside();
     host.background = form.picTabBack();
     host.place_slider = [&form](QWidget* frame, QPoint at) { form.place_slider(frame, at); };
+    host.set_prompt_resize = [&form](std::function<void()> resize) { form.hooks().prompt_resize = std::move(resize); };
     return host;
 }
 
@@ -69,6 +73,9 @@ struct Binding::Impl {
     ui::CapcodePage* capcodes = nullptr;
     ui::FrequencyPage* frequency = nullptr;
     bool built = false;
+    ui::AlertsPage* alerts = nullptr;
+    ui::PromptsPage* prompts = nullptr;
+    ui::MusicPage* music = nullptr;
 
     QWidget* named(const QString& name) const
     {
@@ -113,6 +120,14 @@ struct Binding::Impl {
     }
 
     void create_bound(const BoundControl& c);
+    void build_pages();
+    LongPairs long_pairs() const
+    {
+        LongPairs pairs{};
+        for (int p = 0; p < capcode_pair_count && capcodes; ++p)
+            pairs[static_cast<std::size_t>(p)] = capcodes->pair_long(p);
+        return pairs;
+    }
     void rebuild_prompt_control();
     void fill_tag(QWidget* w);
     void message(const QString& text, Icon icon = Icon::None) const
@@ -123,7 +138,7 @@ struct Binding::Impl {
 
 Binding::Binding(const BindingHost& host, AppState& state, QObject* parent)
     : QObject(parent), d(new Impl{this, host, state, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, nullptr, nullptr, 0,
-                                  nullptr, nullptr, false})
+                                  nullptr, nullptr, false, nullptr, nullptr, nullptr})
 {
 }
 
@@ -274,6 +289,7 @@ void Binding::build()
     }
     if (d->cbo[3])
         d->cbo[3]->setToolTip(QStringLiteral("Music type of pager."));
+    d->build_pages();
     if (d->host.place_slider) {
         if (QWidget* alerts = d->layout.frame(QString::fromLatin1(ui::frame_alerts)))
             d->host.place_slider(alerts, QPoint(4, ui::row_top(8)));
@@ -283,6 +299,27 @@ void Binding::build()
     for (QWidget* page : d->host.pages) {
         if (page && page->focusPolicy() == Qt::NoFocus)
             page->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+
+void Binding::Impl::build_pages()
+{
+    PageContext ctx{st, host.pages, host.outside, background(), &layout,
+                    [this](const QString& n) { return named(n); }, [this] { return long_pairs(); }};
+    alerts = new ui::AlertsPage(ctx, q);
+    alerts->build();
+    alerts->attach(fills, effects);
+    prompts = new ui::PromptsPage(ctx, q);
+    prompts->build();
+    prompts->attach(fills, effects);
+    music = new ui::MusicPage(ctx, q);
+    music->build();
+    music->attach(fills, effects);
+    if (host.set_prompt_resize) {
+        host.set_prompt_resize([p = prompts, m = music] {
+            p->prompt_resize();
+            m->melody_resize();
+        });
     }
 }
 
@@ -600,6 +637,9 @@ void Binding::cboCtl_changed(int k)
                     st.filling_controls = false;
                     return;
                 }
+                // The capcode prompts just stored show in their boxes.
+                if (d->fills.read_prompt)
+                    d->fills.read_prompt();
                 if (d->fills.read_SourcePrompt)
                     d->fills.read_SourcePrompt();
                 if (combo->currentText() == QLatin1String("Disable")) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "settings/capcodes.h"
+#include "settings/prompts_pairs.h"
 #include "ui/app_state.h"
 
 #include <QList>
@@ -29,6 +30,27 @@ struct BindingHost {
     QWidget* background = nullptr;
     // Puts the contrast slider into the "Alerts" frame, when the window has one.
     std::function<void(QWidget* frame, QPoint at)> place_slider;
+    // Lets the prompts page size its boxes after the window scaled (the window's hook).
+    std::function<void(std::function<void()>)> set_prompt_resize;
+};
+
+namespace ui {
+class PageLayout;
+}
+
+// What the binding hands the pages it builds beside its own controls (alerts, prompts,
+// music): the table and flags, where to put controls and how to find the others.
+struct PageContext {
+    AppState& st;
+    std::array<QWidget*, 5> pages{};
+    QWidget* outside = nullptr;
+    // Takes the focus from an entry (Enter, a preview that stores the box being edited).
+    QWidget* background = nullptr;
+    ui::PageLayout* layout = nullptr;
+    // Any control of the window by objectName, or nullptr.
+    std::function<QWidget*(const QString&)> lookup;
+    // The capcode pairs the window shows as "Long".
+    std::function<LongPairs()> pairs;
 };
 
 class Form1;

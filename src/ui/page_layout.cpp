@@ -118,7 +118,7 @@ QHash<QString, ControlPlace> build_places()
     p["cboCtl(3)"] = {QString(), page_status, QRect(510, 452, 176, combo_height), QRect(322, 454, 150, check_height)};
 
     // Source prompts: the per-capcode rows on the left, the mode settings on the right.
-    p["cbologo"] = selector_at(frame_prompts, page_source, 1, 80, 444, 126, 360);
+    p["cbologo"] = selector_at(frame_prompts, page_source, 1, 150, 526, 140, 372);
     p["cboCtl(2)"] = selector_at(frame_source_prompts, page_source, 0, 120, 500, 126, 372);
     p["chkCtl(43)"] = check_at(frame_source_prompts, page_source, 372, 1, 300);
     p["chkCtl(46)"] = check_at(frame_source_prompts, page_source, 372, 2, 300);
@@ -157,7 +157,7 @@ void PageLayout::build_frames(const std::array<QWidget*, 5>& pages)
         auto* panel = new QFrame(music);
         panel->setObjectName(QStringLiteral("Picture7"));
         panel->setFrameShape(QFrame::NoFrame);
-        panel->setGeometry(8, 446, 664, 70);
+        panel->setGeometry(8, 450, 664, 70);
         frames_.insert(QStringLiteral("Picture7"), panel);
     }
 }

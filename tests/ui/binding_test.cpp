@@ -253,6 +253,8 @@ TEST(BindingKinds, SourcePromptSwitchEnablesItsBox)
     PagerTable table = build_factory_table();
     table[0x554 + 2] = 0;
     table[0x554 + 3] = 1;
+    // With the prompt control at "Disable" (the factory's) every source box stays disabled.
+    set_field(table, 50, 4, 1, 2);
     Host h(&table);
     EXPECT_FALSE(qobject_cast<QCheckBox*>(h.w(QStringLiteral("chkSource(35)")))->isChecked());
     EXPECT_FALSE(h.w(QStringLiteral("txtPrompt(35)"))->isEnabled());
@@ -451,9 +453,11 @@ TEST(BindingRules, UsersCapcodeMusicTypeWritesItsBitsAndTiesAlwaysVibrate)
     EXPECT_EQ(get_field(h.t(), 1837, 4, 1), 1);
     EXPECT_FALSE(h.shown(QStringLiteral("chkCtl(45)")));
     EXPECT_FALSE(h.shown(QStringLiteral("chkCtl(47)")));
-    // Unticking "Always Vibrate" says so.
-    ASSERT_FALSE(rec.boxes.empty());
-    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Set Alert Type Feature Will Be Enable!"));
+    // "Set Alert Type Off" was ticked by "Always Vibrate", so the default tone list comes
+    // back first; then unticking "Always Vibrate" says so.
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Default Tones Selection will be Enable"));
+    EXPECT_EQ(rec.boxes[1].text, QStringLiteral("Set Alert Type Feature Will Be Enable!"));
 }
 
 TEST(BindingRules, FilterToMaildropSetsCapcode2Personal)

@@ -1,0 +1,313 @@
+#include "ui/music_page.h"
+
+#include "settings/cp1252.h"
+#include "settings/music_players.h"
+#include "settings/music_switches.h"
+#include "ui/alerts_page.h"
+#include "ui/controls.h"
+#include "ui/message_box.h"
+#include "ui/page_layout.h"
+#include "ui/tone_output.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace rt593::ui {
+
+namespace {
+
+// Columns of a row inside the music frame; the reminder panel sits 8 pixels in.
+constexpr int label_x = 8;
+constexpr int label_w = 150;
+constexpr int list_x = 162;
+constexpr int list_w = 128;
+constexpr int box_x = 298;
+constexpr int play_x = 440;
+constexpr int play_w = 80;
+constexpr int stop_x = 526;
+constexpr int stop_w = 64;
+constexpr int first_row_top = 64;
+constexpr int row_pitch = 24;
+constexpr int panel_x = 8;
+constexpr int panel_row_top = 28;
+// One more than the 16 characters a melody box holds, and the frame around its text.
+constexpr int melody_columns = 17;
+constexpr int box_margins = 8;
+
+int melody_box_width(const QFont& font)
+{
+    return QFontMetrics(font).horizontalAdvance(QString(melody_columns, QLatin1Char(' '))) + box_margins;
+}
+
+}  // namespace
+
+MusicPage::MusicPage(PageContext ctx, QObject* parent)
+    : QObject(parent), ctx_(std::move(ctx)), output_(new ToneOutput(this))
+{
+}
+
+QWidget* MusicPage::named(const QString& name) const { return ctx_.lookup ? ctx_.lookup(name) : nullptr; }
+
+QTimer* MusicPage::timer1() const
+{
+    QWidget* w = ctx_.background ? ctx_.background->window() : nullptr;
+    return w ? w->findChild<QTimer*>(QStringLiteral("Timer1")) : nullptr;
+}
+
+void MusicPage::build_row(int row, QWidget* parent, QRect label, QRect list, QRect box, QRect play, QRect halt)
+{
+    const auto r = static_cast<std::size_t>(row);
+    const MusicRow& mr = music_rows()[r];
+    lblCapMsc_[r] = make_label(parent, indexed_name("lblCapMsc", row), qs(mr.caption), label);
+    QStringList entries;
+    QList<int> codes;
+    for (int p = 0; p < music_entry_count(row); ++p) {
+        entries << qs(music_type_texts[static_cast<std::size_t>(p)]);
+        codes << music_code(row, p);
+    }
+    auto* list_box = make_combo(parent, indexed_name("cboMusicType", row), entries, list,
+                                std::span<const int>(codes.data(), codes.size()));
+    cboMusicType_[r] = list_box;
+    connect(list_box, &QComboBox::currentIndexChanged, this, [this, row](int p) { type_chosen(row, p); });
+
+    auto* melody = make_entry(parent, indexed_name("txtUser", row), melody_slots, box);
+    txtUser_[r] = melody;
+    attach_box_filter(melody, {}, [this](QKeyEvent* key) { return melody_key_allowed(key); });
+    attach_entry_hooks(melody, {ctx_.background, [this] { ctx_.st.entry_rejected = false; }, {},
+                                [this, row] { melody_left(row); }});
+
+    auto* play_button = new QPushButton(QStringLiteral("Preview"), parent);
+    play_button->setObjectName(indexed_name("cmdMusic", row));
+    play_button->setFont(window_font());
+    play_button->setGeometry(play);
+    cmdMusic_[r] = play_button;
+    connect(play_button, &QPushButton::clicked, this, [this, row] { preview(row); });
+
+    auto* stop_button = new QPushButton(QStringLiteral("Stop"), parent);
+    stop_button->setObjectName(indexed_name("cmdStop", row));
+    stop_button->setFont(window_font());
+    stop_button->setGeometry(halt);
+    stop_button->setEnabled(false);
+    cmdStop_[r] = stop_button;
+    connect(stop_button, &QPushButton::clicked, this, [this, row] { stop(row); });
+}
+
+void MusicPage::build()
+{
+    QWidget* frame = ctx_.layout ? ctx_.layout->frame(QString::fromLatin1(frame_music)) : nullptr;
+    QWidget* panel = ctx_.layout ? ctx_.layout->frame(QStringLiteral("Picture7")) : nullptr;
+    const int box_w = melody_box_width(window_font());
+    for (int row = 0; row < music_row_count; ++row) {
+        if (row < 16 && frame) {
+            const int top = first_row_top + row * row_pitch;
+            build_row(row, frame, QRect(label_x, top + 2, label_w, check_height),
+                      QRect(list_x, top, list_w, combo_height), QRect(box_x, top, box_w, combo_height),
+                      QRect(play_x, top - 1, play_w, combo_height + 2), QRect(stop_x, top - 1, stop_w, combo_height + 2));
+        } else if (row == reminder_row && panel) {
+            const int top = panel_row_top;
+            build_row(row, panel, QRect(label_x - panel_x, top + 2, label_w, check_height),
+                      QRect(list_x - panel_x, top, list_w, combo_height),
+                      QRect(box_x - panel_x, top, box_w, combo_height),
+                      QRect(play_x - panel_x, top - 1, play_w, combo_height + 2),
+                      QRect(stop_x - panel_x, top - 1, stop_w, combo_height + 2));
+            // Stands in the list's place while "Reminder Select Tone" is unticked.
+            txtBeep_ = make_entry(panel, QStringLiteral("txtBeep"), 4, QRect(list_x - panel_x, top, list_w, combo_height));
+            txtBeep_->setText(qs(reminder_fixed_text));
+            txtBeep_->setReadOnly(true);
+            txtBeep_->setFocusPolicy(Qt::NoFocus);
+            txtBeep_->lower();
+        } else {
+            // The filter match sounds live in the hidden group with the filter words.
+            const ControlPlace list = ctx_.layout->next_outside_place(true);
+            const ControlPlace box = ctx_.layout->next_outside_place(false);
+            const ControlPlace buttons = ctx_.layout->next_outside_place(false);
+            const QRect b = buttons.geometry;
+            build_row(row, ctx_.outside, list.label_geometry, list.geometry, box.geometry.adjusted(0, 0, box_w - box.geometry.width(), 0),
+                      QRect(b.x(), b.y(), b.width() / 2 - 2, b.height()),
+                      QRect(b.x() + b.width() / 2, b.y(), b.width() / 2, b.height()));
+        }
+    }
+    if (auto* reminder_tone = qobject_cast<QCheckBox*>(named(QStringLiteral("chkCtl(87)"))))
+        connect(reminder_tone, &QCheckBox::toggled, this, &MusicPage::show_fixed_reminder_text);
+    melody_resize();
+}
+
+void MusicPage::attach(FeatureFills& fills, FeatureEffects&)
+{
+    fills.read_music = [this] { read_music(); };
+    fills.read_UserMsc = [this] { read_UserMsc(); };
+}
+
+bool MusicPage::row_shown(int row) const
+{
+    // The second capcode of a Long pair takes the first one's music: its row lies hidden
+    // under the first.
+    if (row >= 16 || row % 2 == 0)
+        return true;
+    const LongPairs pairs = ctx_.pairs ? ctx_.pairs() : LongPairs{};
+    return !pairs[static_cast<std::size_t>(row / 2)];
+}
+
+void MusicPage::show_row(int row)
+{
+    const auto r = static_cast<std::size_t>(row);
+    const bool shown = row_shown(row);
+    if (row < 16) {
+        for (QWidget* w : {static_cast<QWidget*>(lblCapMsc_[r]), static_cast<QWidget*>(cboMusicType_[r]),
+                           static_cast<QWidget*>(cmdMusic_[r]), static_cast<QWidget*>(cmdStop_[r])}) {
+            if (w)
+                w->setVisible(shown);
+        }
+    }
+    if (txtUser_[r])
+        txtUser_[r]->setVisible(shown && melody_visible_[r]);
+}
+
+void MusicPage::show_fixed_reminder_text()
+{
+    if (txtBeep_)
+        txtBeep_->setVisible(!reminder_select_tone(ctx_.st.table));
+}
+
+void MusicPage::read_music()
+{
+    const auto views = rt593::read_music(ctx_.st.table);
+    for (int row = 0; row < music_row_count; ++row) {
+        const auto r = static_cast<std::size_t>(row);
+        if (!cboMusicType_[r])
+            continue;
+        const MusicRowView& v = views[r];
+        // Selecting raises the row's handler, which stores the entry's code as a choice does.
+        if (v.position)
+            cboMusicType_[r]->setCurrentIndex(*v.position);
+        if (v.melody_visible)
+            melody_visible_[r] = *v.melody_visible;
+        show_row(row);
+    }
+    show_fixed_reminder_text();
+}
+
+void MusicPage::read_UserMsc()
+{
+    const auto texts = rt593::read_UserMsc(ctx_.st.table);
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        if (txtUser_[r])
+            txtUser_[r]->setText(QString::fromStdString(texts[r]));
+    }
+}
+
+void MusicPage::melody_resize()
+{
+    for (QLineEdit* box : txtUser_) {
+        if (box)
+            box->resize(melody_box_width(box->font()), box->height());
+    }
+}
+
+void MusicPage::type_chosen(int row, int position)
+{
+    if (position < 0)
+        return;
+    const LongPairs pairs = ctx_.pairs ? ctx_.pairs() : LongPairs{};
+    const MusicTypeResult r = choose_music_type(ctx_.st.table, row, position, pairs);
+    if (!r.outcome.ok())
+        return;
+    melody_visible_[static_cast<std::size_t>(row)] = r.melody_visible;
+    show_row(row);
+    if (r.mirrored_row >= 0) {
+        melody_visible_[static_cast<std::size_t>(r.mirrored_row)] = r.melody_visible;
+        show_row(r.mirrored_row);
+    }
+}
+
+bool MusicPage::melody_key_allowed(QKeyEvent* key)
+{
+    const QString text = key->text();
+    // Keys without text move the cursor or edit; control characters (Backspace) edit.
+    if (text.isEmpty() || text.at(0).unicode() < 32)
+        return true;
+    const auto u = utf8_to_u32(text.toStdString());
+    if (!u || u->empty())
+        return false;
+    const Outcome o = melody_key(u->front(), multiple_tone(ctx_.st.table));
+    if (o.ok())
+        return true;
+    show_message(ctx_.background ? ctx_.background->window() : nullptr, QString::fromStdString(o.message), o.icon);
+    return false;
+}
+
+void MusicPage::melody_left(int row)
+{
+    QLineEdit* box = txtUser_[static_cast<std::size_t>(row)];
+    const std::string text = box->text().toStdString();
+    if (text.empty()) {
+        read_UserMsc();
+        return;
+    }
+    // A pasted text has not met the key check.
+    const bool multiple = multiple_tone(ctx_.st.table);
+    const Outcome check = check_melody_text(text, multiple);
+    if (!check.ok()) {
+        show_message(box->window(), QString::fromStdString(check.message), check.icon);
+        ctx_.st.entry_rejected = true;
+        refocus_later(box);
+        return;
+    }
+    const MelodyStore stored = User_Data(ctx_.st.table, row, text);
+    box->setText(QString::fromStdString(stored.text));
+}
+
+void MusicPage::preview(int row)
+{
+    const auto r = static_cast<std::size_t>(row);
+    if (row < 0 || row >= music_row_count || !cmdMusic_[r])
+        return;
+    QTimer* t1 = timer1();
+    timer1_was_active_ = t1 && t1->isActive();
+    if (t1)
+        t1->stop();
+    // Leaving a melody box being edited stores it first.
+    ctx_.st.entry_rejected = false;
+    if (ctx_.background)
+        ctx_.background->setFocus(Qt::OtherFocusReason);
+    if (ctx_.st.entry_rejected) {
+        if (t1 && timer1_was_active_)
+            t1->start();
+        return;
+    }
+    for (QPushButton* b : cmdMusic_) {
+        if (b)
+            b->setEnabled(false);
+    }
+    cmdStop_[r]->setEnabled(true);
+    const Preview p = rt593::preview(cboMusicType_[r]->currentIndex(), multiple_tone(ctx_.st.table),
+                                     txtUser_[r]->text().toStdString());
+    output_->play(p.pass, p.repeats, p.stops_by_itself ? std::function<void()>([this, row] { stop(row); })
+                                                       : std::function<void()>());
+}
+
+void MusicPage::stop(int row)
+{
+    const auto r = static_cast<std::size_t>(row);
+    if (row < 0 || row >= music_row_count || !cmdStop_[r])
+        return;
+    for (QPushButton* b : cmdMusic_) {
+        if (b)
+            b->setEnabled(true);
+    }
+    cmdStop_[r]->setEnabled(false);
+    output_->stop();
+    if (timer1_was_active_) {
+        if (QTimer* t1 = timer1())
+            t1->start();
+    }
+    timer1_was_active_ = false;
+}
+
+}  // namespace rt593::ui
