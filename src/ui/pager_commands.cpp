@@ -223,8 +223,10 @@ void PagerCommands::show_increased_capcode(const CapcodeState& capcodes)
         if (box && box->text() != text)
             box->setText(text);
     }
-    if (form_.hooks().set_frame)
-        form_.hooks().set_frame();
+    // The increase moved the frame mask with the number. Only its label is refreshed: a
+    // full redraw of the rows would enable controls that Write mode keeps disabled.
+    if (auto* mask = form_.findChild<QLabel*>(QStringLiteral("lblFrameMask")))
+        mask->setText(QString::fromStdString(frame_text(form_.state().table)));
 }
 
 void PagerCommands::set_main_window_enabled(bool enabled)

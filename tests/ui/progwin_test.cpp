@@ -257,12 +257,12 @@ protected:
     {
         ProgWinTest::SetUp();
         w.form().findChild<QCheckBox*>(QStringLiteral("optAuto1"))->setChecked(true);
-        w.form().set_write_mode(true);
     }
     void set_first_capcode(const char* text)
     {
         ASSERT_TRUE(capcode_entry(w.st().table, w.form().binding()->capcode_state(), 0, text).outcome.ok());
         w.form().binding()->init_ctl();
+        w.form().set_write_mode(true);
     }
     // Clicks Write `clicks` times, then Exit; returns the first capcode of the pager after
     // each click and what lblAuto1 said then.
@@ -306,6 +306,11 @@ TEST_F(ProgWinSeries, ThreePagersGetIncreasingCapcodes)
     EXPECT_TRUE(w.form().centralWidget()->isEnabled());
     EXPECT_EQ(w.commands().window(), nullptr);
     EXPECT_TRUE(w.form().Timer1->isActive());
+    // The frame label follows the number; Write mode still keeps the rows disabled.
+    EXPECT_EQ(w.form().findChild<QLabel*>(QStringLiteral("lblFrameMask"))->text(),
+              QString::fromStdString(frame_text(w.st().table)));
+    EXPECT_FALSE(w.form().findChild<QCheckBox*>(QStringLiteral("chkCtl(10)"))->isEnabled());
+    EXPECT_FALSE(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->isEnabled());
 }
 
 TEST_F(ProgWinSeries, TheLimitStopsTheIncreaseButNotTheWrite)
