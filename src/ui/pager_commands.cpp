@@ -197,6 +197,10 @@ void PagerCommands::refresh_after_read(PagerTable& table)
         if (auto* cboDft = form_.findChild<QComboBox*>(QStringLiteral("cboDft")))
             cboDft->setCurrentIndex(*entry);
     store_state();
+    // The pair lengths first as well: the fill formats each capcode box by the length its
+    // pair shows, and the window may still show the lengths of the table before the read.
+    if (form_.hooks().read_CapLen)
+        form_.hooks().read_CapLen();
     if (form_.hooks().init_ctl)
         form_.hooks().init_ctl();
     if (form_.hooks().read_CapLen)

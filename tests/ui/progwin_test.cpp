@@ -103,6 +103,24 @@ TEST_F(ProgWinTest, ReadBringsThePagerIntoTheTableAndRefreshesTheControls)
     EXPECT_TRUE(w.form().Timer1->isActive());
 }
 
+TEST_F(ProgWinTest, ReadShowsThePagersCapcodeLengths)
+{
+    // The window shows the first pair Long; the pager has it Short.
+    const std::string pager_first = first_capcode(w.board().memory());
+    auto* length = w.form().findChild<QComboBox*>(QStringLiteral("cboCapLen(0)"));
+    ASSERT_NE(length, nullptr);
+    length->setCurrentIndex(1);
+    ASSERT_NE(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->text().toStdString(), pager_first);
+    w.log->boxes.clear();
+
+    w.form().mnuEntire->trigger();
+
+    ASSERT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Read success!")});
+    EXPECT_EQ(length->currentIndex(), 0);
+    EXPECT_EQ(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->text().toStdString(), pager_first);
+    EXPECT_EQ(w.st().table, w.board().memory());
+}
+
 TEST_F(ProgWinTest, WriteInWriteModeProgramsTheWholeTableAndVerifiesIt)
 {
     w.board().set_version_record(31);
