@@ -600,9 +600,7 @@ std::optional<AccessLevel> Form1::ask_password()
     const MasterPasswordSetting master = load_master_password(to_fs_path(state_.app_folder));
     if (!master.error.empty())
         show_message(this, QString::fromStdString(master.error), Icon::Exclamation);
-    return run_password_dialog(
-        state_.app_folder, [password = master.password](std::string_view typed) { return password.matches(typed); },
-        this);
+    return run_password_dialog(state_.app_folder, master.password, this);
 }
 
 bool Form1::start_up()

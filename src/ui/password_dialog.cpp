@@ -1,6 +1,7 @@
 #include "ui/password_dialog.h"
 
 #include "files/password_file.h"
+#include "files/startup_password.h"
 #include "ui/file_commands.h"
 #include "ui/message_box.h"
 
@@ -10,14 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace rt593 {
 
-PasswordDialog::PasswordDialog(QString app_folder, MasterCheck is_master, QWidget* parent)
+PasswordDialog::PasswordDialog(QString app_folder, MasterPassword master, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       app_folder_(std::move(app_folder)),
-      is_master_(std::move(is_master))
+      master_(std::move(master))
 {
     setObjectName(QStringLiteral("frmPassword"));
     setWindowTitle(QStringLiteral("Password"));
@@ -29,7 +31,7 @@ PasswordDialog::PasswordDialog(QString app_folder, MasterCheck is_master, QWidge
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(password_max_length);
+    txtPassword->setMaxLength(static_cast<int>(master_password_max_length));
     txtPassword->setMinimumWidth(180);
     // Shown as "*" for every character, whatever the platform's own mask is.
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
@@ -87,58 +89,40 @@ void PasswordDialog::ok_clicked()
 {
     if (outcome_ != Outcome::Waiting)
         return;
-    const QString file = QDir(app_folder_).filePath(QString::fromUtf8(password_file_name.data(),
-                                                                      static_cast<qsizetype>(password_file_name.size())));
-    const PasswordFileRead read = read_password_file(to_fs_path(file));
-    if (!read.bytes) {
-        if (read.missing) {
-            show_message(this, QString::fromLatin1(no_password_table_message), Icon::Exclamation);
-        } else {
-            // The file is there but cannot be read: say why rather than guess at its contents.
-            show_message(this, QString::fromStdString(read.error), Icon::Exclamation);
-        }
-        end_program();
-        return;
-    }
-    const PasswordFileContents contents = decode_password_file(*read.bytes);
-    access_.bit_delay_us = contents.bit_delay_us;
-
+    const QString file = QDir(app_folder_).filePath(
+        QString::fromUtf8(password_file_name.data(), static_cast<qsizetype>(password_file_name.size())));
     const QByteArray typed = txtPassword->text().toUtf8();
-    if (is_master_ && is_master_(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())))) {
-        access_.user_level = 0;
-        access_.need_board = false;
-        access_.read_password_on = false;
+    const StartupPasswordCheck check = check_startup_password(
+        std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())), master_, to_fs_path(file));
+    txtPassword->setText(QString::fromStdString(check.box_text));
+    if (check.accepted()) {
+        access_.user_level = check.access.user_level;
+        access_.need_board = check.access.need_board;
+        access_.read_password_on = check.access.read_password_on;
+        access_.bit_delay_us = check.access.bit_delay_us;
         outcome_ = Outcome::Accepted;
         QDialog::done(QDialog::Accepted);
         return;
     }
-
-    txtPassword->setText(txtPassword->text().toUpper());
-    if (!contents.valid || (contents.user_level != 1 && contents.user_level != 2)) {
-        show_message(this, QString::fromLatin1(password_table_error_message), Icon::Exclamation);
+    if (!check.detail.empty())
+        qWarning("%s", check.detail.c_str());
+    show_message(this, QString::fromStdString(check.message), Icon::Exclamation);
+    if (check.ends_program()) {
         end_program();
         return;
     }
-    access_.need_board = contents.need_board;
-    access_.read_password_on = contents.read_password_on;
-    access_.user_level = contents.user_level;
-
-    if (txtPassword->text() != QString::fromStdString(contents.password)) {
-        show_message(this, QString::fromLatin1(password_error_message), Icon::Exclamation);
-        txtPassword->clear();
-        txtPassword->setFocus();
-        ++failures_;
-        if (failures_ >= password_tries)
-            end_program();
-        return;
-    }
-    outcome_ = Outcome::Accepted;
-    QDialog::done(QDialog::Accepted);
+    txtPassword->setFocus();
+    if (++failures_ >= password_tries)
+        end_program();
 }
 
-std::optional<AccessLevel> run_password_dialog(const QString& app_folder, MasterCheck is_master, QWidget* parent)
+std::optional<AccessLevel> run_password_dialog(const QString& app_folder, const MasterPassword& master, QWidget* parent)
 {
-    PasswordDialog dialog(app_folder, std::move(is_master), parent);
+    PasswordDialog dialog(app_folder, master, parent);
+    // The main window is not shown yet: the dialog stands in the middle of the screen.
+    dialog.adjustSize();
+    if (const QScreen* screen = dialog.screen())
+        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
     dialog.exec();
     if (dialog.outcome() != PasswordDialog::Outcome::Accepted)
         return std::nullopt;

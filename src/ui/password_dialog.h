@@ -3,14 +3,14 @@
 // than a right password ends the program.
 #pragma once
 
+#include "files/master_password.h"
+#include "files/startup_password.h"
 #include "ui/app_state.h"
 
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 #include <optional>
-#include <string_view>
 
 class QLabel;
 class QLineEdit;
@@ -18,21 +18,13 @@ class QPushButton;
 
 namespace rt593 {
 
-inline constexpr const char* no_password_table_message = "No password table!Program will be end!";
-inline constexpr const char* password_table_error_message = "Password Table Error!Program will be end!";
-inline constexpr const char* password_error_message = "Password Error!";
-inline constexpr int password_tries = 3;
-inline constexpr int password_max_length = 8;
-
-// Answers whether a typed text is the master password (kept in a setting, never here).
-using MasterCheck = std::function<bool(std::string_view typed)>;
-
 class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
     enum class Outcome { Waiting, Accepted, EndProgram };
 
-    PasswordDialog(QString app_folder, MasterCheck is_master, QWidget* parent = nullptr);
+    // `master`: the master password setting in force (never a text in the program).
+    PasswordDialog(QString app_folder, MasterPassword master, QWidget* parent = nullptr);
 
     Outcome outcome() const { return outcome_; }
     // Valid once accepted.
@@ -55,14 +47,14 @@ private:
     void end_program();
 
     QString app_folder_;
-    MasterCheck is_master_;
+    MasterPassword master_;
     Outcome outcome_ = Outcome::Waiting;
     AccessLevel access_;
     int failures_ = 0;
 };
 
 // Shows the dialog modally; nullopt when the program has to end.
-std::optional<AccessLevel> run_password_dialog(const QString& app_folder, MasterCheck is_master,
+std::optional<AccessLevel> run_password_dialog(const QString& app_folder, const MasterPassword& master,
                                                QWidget* parent = nullptr);
 
 }  // namespace rt593

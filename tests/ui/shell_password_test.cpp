@@ -35,10 +35,7 @@ protected:
 
     std::unique_ptr<PasswordDialog> dialog()
     {
-        auto master = MasterPassword::builtin();
-        auto d = std::make_unique<PasswordDialog>(dir.path(), [master](std::string_view typed) {
-            return master.matches(typed);
-        });
+        auto d = std::make_unique<PasswordDialog>(dir.path(), MasterPassword::builtin());
         d->show();
         return d;
     }
@@ -111,13 +108,17 @@ TEST_F(ShellPassword, EntriesDecideTheLevel)
     }
 }
 
-TEST_F(ShellPassword, RestrictedEntryIsShownInUpperCase)
+TEST_F(ShellPassword, RestrictedEntryIsShownInUpperCaseAndEmptiedWhenWrong)
 {
+    ASSERT_TRUE(write_bytes(pager_dat(), QByteArray(101, '\0')));  // names no user
+    {
+        auto d = dialog();
+        enter(*d, QStringLiteral("ab12cd"));
+        EXPECT_EQ(d->txtPassword->text(), QStringLiteral("AB12CD"));
+    }
     write_file(1, "1A2345");
     auto d = dialog();
-    QTest::keyClicks(d->txtPassword, QStringLiteral("1a234x"));
-    QTest::mouseClick(d->cmdOk, Qt::LeftButton);
-    // Refused: the box is emptied for the next try.
+    enter(*d, QStringLiteral("1a234x"));
     EXPECT_EQ(d->txtPassword->text(), QString());
     EXPECT_EQ(d->failures(), 1);
 }
