@@ -221,7 +221,7 @@ TEST_F(ProgWinTest, CheckFirmwareShowsTheVersionOverTheMainWindow)
 
 struct ReadFault {
     const char* name;
-    const char* fault;  // as rt593-boardsim takes it
+    const char* fault;  // as rt593-boardsim takes it, or "erased" for a memory of 255s
     std::vector<const char*> messages;
     bool failed;        // transfer_failed afterwards
     bool disconnected;  // the link itself failed: the status line says so at once
@@ -235,7 +235,10 @@ TEST_P(ProgWinReadFault, LeavesTableAndControlsAsTheyWere)
     ProgWin w;
     ASSERT_TRUE(w.start());
     w.form().hooks().timer1_tick();
-    ASSERT_TRUE(apply_sim_fault(w.board(), c.fault));
+    if (std::string_view(c.fault) == "erased")
+        w.board().memory().cells().fill(255);
+    else
+        ASSERT_TRUE(apply_sim_fault(w.board(), c.fault));
     const PagerTable table = w.st().table;
     const auto controls = control_values(w.form());
 
