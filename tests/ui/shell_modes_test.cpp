@@ -310,5 +310,38 @@ TEST_F(ShellModes, FillingTheControlsShowsTheStoredContrast)
     }
 }
 
+TEST_F(ShellModes, MovingTheMouseOverTheBackgroundEndsAnEntry)
+{
+    Form1& f = *window.form;
+    f.activateWindow();
+    f.select_tab(2);
+    auto* text = qobject_cast<QLineEdit*>(probe("txtProbe"));
+    text->setFocus();
+    pump_events();
+    ASSERT_TRUE(text->hasFocus());
+    QTest::mouseMove(f.picTabBack(), QPoint(5, f.picTabBack()->height() - 5));
+    pump_events();
+    EXPECT_FALSE(text->hasFocus());
+    EXPECT_TRUE(f.picTabBack()->hasFocus());
+}
+
+TEST_F(ShellModes, SetupDisksRunsOnlyAfterTheEntryCheckAndWhenItExists)
+{
+    Form1& f = *window.form;
+    emit f.mnuFile->aboutToShow();
+    EXPECT_FALSE(f.mnuSetupDisks->isEnabled());  // the setup-disk window is not part of this program yet
+
+    int shown = 0;
+    f.hooks().setup_disks = [&] { ++shown; };
+    emit f.mnuFile->aboutToShow();
+    EXPECT_TRUE(f.mnuSetupDisks->isEnabled());
+    f.state().entry_rejected = true;
+    f.mnuSetupDisks->trigger();
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(f.state().entry_rejected);
+    f.mnuSetupDisks->trigger();
+    EXPECT_EQ(shown, 1);
+}
+
 }  // namespace
 }  // namespace rt593::test
