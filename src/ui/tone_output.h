@@ -16,6 +16,7 @@
 namespace rt593::ui {
 
 class ToneOutput : public QObject {
+    Q_OBJECT
 public:
     explicit ToneOutput(QObject* parent = nullptr);
     ~ToneOutput() override;
