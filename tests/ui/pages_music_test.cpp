@@ -121,6 +121,10 @@ TEST_F(MusicPageTest, LongPairSecondRowFollowsTheFirst)
     // A short pair's rows stay apart.
     choose(QStringLiteral("cboMusicType(2)"), QStringLiteral("Tone 3"));
     EXPECT_NE(t()[0x567], 6);
+
+    choose(QStringLiteral("cboCapLen(0)"), QStringLiteral("Short"));
+    EXPECT_FALSE(type(1)->isHidden());
+    EXPECT_FALSE(play(1)->isHidden());
 }
 
 TEST_F(MusicPageTest, LongPairTakesTheFirstMelody)

@@ -250,6 +250,10 @@ TEST_F(PromptsPageTest, LongPairMirrorsTheFirstSourcePromptAndHidesTheSecondRow)
     type_into(prompt(35), QStringLiteral("ONE"));
     EXPECT_NE(t().text_at(0x43C + 2, 3), "ONE");
     EXPECT_TRUE(rec.boxes.empty());
+
+    choose(QStringLiteral("cboCapLen(0)"), QStringLiteral("Short"));
+    EXPECT_FALSE(prompt(34)->isHidden());
+    EXPECT_FALSE(check(QStringLiteral("chkSource(34)"))->isHidden());
 }
 
 TEST_F(PromptsPageTest, BoxesWidenWithTheWindow)
