@@ -145,12 +145,12 @@ const QHash<QString, ControlPlace>& places()
 
 void PageLayout::build_frames(const std::array<QWidget*, 5>& pages)
 {
-    for (const auto& spec : frame_specs) {
-        QWidget* page = pages[static_cast<std::size_t>(spec.page)];
+    for (const auto& frame_def : frame_specs) {
+        QWidget* page = pages[static_cast<std::size_t>(frame_def.page)];
         if (!page)
             continue;
-        auto* g = make_frame(page, QString::fromLatin1(spec.name), QString::fromLatin1(spec.caption), spec.geometry);
-        frames_.insert(QString::fromLatin1(spec.caption), g);
+        auto* g = make_frame(page, QString::fromLatin1(frame_def.name), QString::fromLatin1(frame_def.caption), frame_def.geometry);
+        frames_.insert(QString::fromLatin1(frame_def.caption), g);
     }
     // The reminder tone panel of the music frame; shown while a reminder interval is set.
     if (QWidget* music = frame(QString::fromLatin1(frame_music))) {
