@@ -249,74 +249,48 @@ const RegisterSetKeys length_keys{SetKeyFamily{
     "1234567 into the second capcode (and into the first when it is 2031615 or more).",
     set_length_key}};
 
-EditResult set_enable_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+// The three check boxes of a capcode row differ only in their names and their rule.
+struct RowSwitch {
+    std::string_view name;
+    std::string_view alias;
+    int first_chk;        // chkCtl index of capcode 1's box
+    bool needs_active;  // refused on a capcode beyond the active count
+    void (*apply)(PagerTable&, CapcodeState&, int slot, bool on);
+};
+
+constexpr RowSwitch row_switches[] = {
+    {"enable", "en", 10, true, [](PagerTable& t, CapcodeState& st, int s, bool on) { apply_enable(t, st, s, on); }},
+    {"priority", "pri", 50, false, [](PagerTable& t, CapcodeState& st, int s, bool on) { apply_priority(t, st, s, on); }},
+    {"manual", "manual", 70, false, [](PagerTable& t, CapcodeState& st, int s, bool on) { apply_manual(t, st, s, on); }},
+};
+
+EditResult set_row_switch_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
 {
-    const auto n = key_number(key, "enable", "en", "chkCtl", 10, capcode_slots);
-    if (!n)
-        return {};
-    if (*n < 0)
-        return bad_slot(key, capcode_slots);
-    const auto on = parse_switch(value);
-    if (!on)
-        return refused(std::string(key) + ": use on or off, not \"" + std::string(value) + "\"");
-    CapcodeState st = loaded_state(t);
-    if (auto r = row_not_editable(t, st, *n - 1, key, true))
-        return *r;
-    apply_enable(t, st, *n - 1, *on);
-    return stored();
+    for (const RowSwitch& sw : row_switches) {
+        const auto n = key_number(key, sw.name, sw.alias, "chkCtl", sw.first_chk, capcode_slots);
+        if (!n)
+            continue;
+        if (*n < 0)
+            return bad_slot(key, capcode_slots);
+        const auto on = parse_switch(value);
+        if (!on)
+            return refused(std::string(key) + ": use on or off, not \"" + std::string(value) + "\"");
+        CapcodeState st = loaded_state(t);
+        if (auto r = row_not_editable(t, st, *n - 1, key, sw.needs_active))
+            return *r;
+        sw.apply(t, st, *n - 1, *on);
+        return stored();
+    }
+    return {};
 }
 
-const RegisterSetKeys enable_keys{SetKeyFamily{
-    "enable.N",
-    "\"En\" of capcode N (1..16), on or off (also en-N, chkCtl(9+N)). A Long pair's second capcode follows an\n"
-    "enabled first one; the frame mask is computed again.",
-    set_enable_key}};
-
-EditResult set_priority_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
-{
-    const auto n = key_number(key, "priority", "pri", "chkCtl", 50, capcode_slots);
-    if (!n)
-        return {};
-    if (*n < 0)
-        return bad_slot(key, capcode_slots);
-    const auto on = parse_switch(value);
-    if (!on)
-        return refused(std::string(key) + ": use on or off, not \"" + std::string(value) + "\"");
-    CapcodeState st = loaded_state(t);
-    if (auto r = row_not_editable(t, st, *n - 1, key, false))
-        return *r;
-    apply_priority(t, st, *n - 1, *on);
-    return stored();
-}
-
-const RegisterSetKeys priority_keys{SetKeyFamily{
-    "priority.N",
-    "\"Pri\" (priority alert) of capcode N (1..16), on or off (also pri-N, chkCtl(49+N)); mirrored onto the\n"
-    "second capcode of a Long pair.",
-    set_priority_key}};
-
-EditResult set_manual_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
-{
-    const auto n = key_number(key, "manual", "manual", "chkCtl", 70, capcode_slots);
-    if (!n)
-        return {};
-    if (*n < 0)
-        return bad_slot(key, capcode_slots);
-    const auto on = parse_switch(value);
-    if (!on)
-        return refused(std::string(key) + ": use on or off, not \"" + std::string(value) + "\"");
-    CapcodeState st = loaded_state(t);
-    if (auto r = row_not_editable(t, st, *n - 1, key, false))
-        return *r;
-    apply_manual(t, st, *n - 1, *on);
-    return stored();
-}
-
-const RegisterSetKeys manual_keys{SetKeyFamily{
-    "manual.N",
-    "\"Manual\" (capcode at manual programming) of capcode N (1..16), on or off (also manual-N,\n"
-    "chkCtl(69+N)); mirrored onto the second capcode of a Long pair.",
-    set_manual_key}};
+const RegisterSetKeys row_switch_keys{SetKeyFamily{
+    "enable.N, priority.N, manual.N",
+    "Check boxes of capcode N (1..16), on or off. enable.N: \"En\" (also en-N, chkCtl(9+N)); a Long pair's\n"
+    "second capcode follows an enabled first one and the frame mask is computed again. priority.N: \"Pri\"\n"
+    "(also pri-N, chkCtl(49+N)). manual.N: \"Manual\" (also manual-N, chkCtl(69+N)). Priority and manual\n"
+    "are mirrored onto the second capcode of a Long pair.",
+    set_row_switch_key}};
 
 std::optional<CapcodeType> parse_type(std::string_view value)
 {
