@@ -6,6 +6,7 @@
 #include "settings/alerts_filters.h"
 #include "settings/alerts_menu.h"
 #include "settings/alerts_passwords.h"
+#include "settings/music_switches.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -310,7 +311,7 @@ EditResult set_default_alert(PagerTable& t, std::string_view key, std::string_vi
         return refused("default-alert-type: use one of " + item_list(tone_items));
     // While "User's Capcode Music Type" is ticked byte 49 holds its own marker and the
     // selector is hidden in the window.
-    if (get_field(t, 51, 5, 1) == 0)
+    if (user_capcode_music_type(t))
         return refused("The default alert type can not be chosen while \"User's Capcode Music Type\" is ticked");
     int default_tone = 0;
     tone_change(t, *index, default_tone);
@@ -358,7 +359,6 @@ EditResult set_contrast(PagerTable& t, std::string_view key, std::string_view va
 
 const RegisterSetKeys contrast_keys{SetKeyFamily{"contrast", "Screen Contrast: a level from 1 to 8.", set_contrast}};
 
-bool always_vibrate_ticked(const PagerTable& t) { return get_field(t, 54, 3, 1) == 0; }
 
 EditResult set_menu(PagerTable& t, std::string_view raw_key, std::string_view value, UserPrompt&)
 {
@@ -382,7 +382,7 @@ EditResult set_menu(PagerTable& t, std::string_view raw_key, std::string_view va
     if (boxes[static_cast<std::size_t>(*box)] == *ticked)
         return stored();
     // The window disables this box while "Always Vibrate" is ticked.
-    if (*box == menu_alert_type_box && always_vibrate_ticked(t))
+    if (*box == menu_alert_type_box && always_vibrate(t))
         return refused("\"Set Alert Type Off\" can not be changed while \"Always Vibrate\" is ticked");
     boxes[static_cast<std::size_t>(*box)] = *ticked;
     const Outcome o = menu_box_change(t, boxes, *box);
@@ -430,21 +430,11 @@ EditResult set_menu_switch(PagerTable& t, std::string_view raw_key, std::string_
         o = menu_icon(t, boxes, menu_alert_type_box);
         break;
     case Which::AlwaysVibrate:
-        if (always_vibrate_ticked(t) == *on)
+        if (always_vibrate(t) == *on)
             return stored();
-        if (*on && get_field(t, 51, 5, 1) == 1)
+        if (*on && !user_capcode_music_type(t))
             return refused("\"Always Vibrate\" is only offered while \"User's Capcode Music Type\" is ticked");
-        set_field(t, 54, 3, *on ? 0 : 1, 1);
-        set_field(t, 1429, 1, *on ? 1 : 0, 1);
-        if (*on) {
-            prompt.message("Set Alert Type Feature Will Be Disable!", Icon::None);
-            if (!boxes[menu_alert_type_box]) {
-                boxes[menu_alert_type_box] = true;
-                o = menu_box_change(t, boxes, menu_alert_type_box);
-            }
-        } else {
-            prompt.message("Set Alert Type Feature Will Be Enable!", Icon::None);
-        }
+        set_always_vibrate(t, *on, prompt);
         break;
     }
     return o.status == Outcome::Status::Refused ? refused(o.message) : stored();

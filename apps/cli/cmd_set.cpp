@@ -104,17 +104,18 @@ int run(const std::vector<std::string>& args)
                 break;
         }
         if (r.status == EditStatus::NotMine)
-            r = set_field_key(table, e.key, e.value);
+            r = set_field_key(table, e.key, e.value, prompt);
         if (r.status == EditStatus::NotMine)
             return usage_error("set", "unknown key '" + e.key + "'");
         const auto declined = prompt.take_declined();
+        // The value is never echoed: it may be a password.
         if (r.status == EditStatus::Refused) {
-            std::cerr << (r.message.empty() ? e.key + "=" + e.value + " refused" : r.message) << '\n';
-            print_error(e.key + "=" + e.value + " refused; " + file + " is unchanged");
+            std::cerr << (r.message.empty() ? e.key + ": refused" : r.message) << '\n';
+            print_error(e.key + ": refused; " + file + " is unchanged");
             return exit_failed;
         }
         if (declined) {
-            print_error(e.key + "=" + e.value + " needs a Yes (--yes); " + file + " is unchanged");
+            print_error(e.key + ": needs a Yes (--yes); " + file + " is unchanged");
             return exit_failed;
         }
     }

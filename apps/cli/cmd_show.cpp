@@ -3,6 +3,7 @@
 #include "cli_registry.h"
 #include "field_keys.h"
 
+#include "settings/alerts.h"
 #include "table/shown_value.h"
 
 #include <QJsonArray>
@@ -66,6 +67,15 @@ std::vector<std::pair<int, int>> unnamed_runs()
     return runs;
 }
 
+// What the window shows in the control. The reminder list is filled by its own rule
+// (the 16-bit interval at 964..965 and the items' values), not from its Tag bits.
+std::string window_value(const PagerTable& t, const BoundControl& c)
+{
+    if (c.array == "cboRDC")
+        return std::string(reminder_items[static_cast<std::size_t>(rdc_shown_index(t))].text);
+    return shown_value(t, c);
+}
+
 int run(const std::vector<std::string>& args)
 {
     const Options o = parse_options(args, "show", {}, {"--json", "--raw"});
@@ -93,7 +103,7 @@ int run(const std::vector<std::string>& args)
     for (const auto& k : field_keys())
         width = std::max(width, k.name.size());
     for (const auto& k : field_keys()) {
-        const std::string value = shown_value(t, *k.control);
+        const std::string value = window_value(t, *k.control);
         QJsonObject s;
         s["control"] = qs(k.name);
         s["key"] = qs(k.slug.empty() ? k.name : k.slug);

@@ -1,5 +1,6 @@
 #include "field_keys.h"
 
+#include "settings/bound_changes.h"
 #include "table/shown_value.h"
 
 #include <algorithm>
@@ -54,6 +55,19 @@ void write(PagerTable& t, int address, const BoundControl& c, int value)
 }
 
 EditResult refused(std::string text) { return {EditStatus::Refused, std::move(text)}; }
+
+// The change handler of a `chkCtl` box or `cboCtl` list, run as the window runs it.
+EditResult run_handler(PagerTable& t, const BoundControl& c, int shown, UserPrompt& prompt)
+{
+    TableControls controls(t, prompt);
+    const BoundChange r = c.kind == FieldKind::cbo ? controls.cbo_changed(c.index, shown)
+                                                   : controls.chk_changed(c.index, shown == 1);
+    if (r.outcome.status == Outcome::Status::Refused)
+        return refused(r.outcome.message);
+    return {EditStatus::Stored, {}};
+}
+
+bool has_handler(const BoundControl& c) { return c.array == "chkCtl" || c.array == "cboCtl"; }
 
 }  // namespace
 
@@ -131,7 +145,7 @@ const CodeControl* code_control_at(int cell)
     return nullptr;
 }
 
-EditResult set_bound_control(PagerTable& t, const BoundControl& c, std::string_view value)
+EditResult set_bound_control(PagerTable& t, const BoundControl& c, std::string_view value, UserPrompt& prompt)
 {
     const std::string name = control_name(c);
     switch (c.kind) {
@@ -142,6 +156,8 @@ EditResult set_bound_control(PagerTable& t, const BoundControl& c, std::string_v
         if (!on)
             return refused(name + " \"" + std::string(c.caption) + "\" is a check box: use on or off, not \""
                            + std::string(value) + "\"");
+        if (has_handler(c) && (shown_selection(t, c) == 1) != *on)
+            return run_handler(t, c, *on ? 1 : 0, prompt);
         const bool inverted = c.kind == FieldKind::chkN;
         // A whole-byte box stores 0 or 1 in the byte, like any other.
         write(t, c.address, c, (*on != inverted) ? 1 : 0);
@@ -178,6 +194,14 @@ EditResult set_bound_control(PagerTable& t, const BoundControl& c, std::string_v
         write(t, c.address, c, stored);
         return {EditStatus::Stored, {}};
     }
+    // A list that lost its leading entries (the prompt control without "Forward") stores
+    // the position counted in the full list.
+    const int stored = position + static_cast<int>(c.entries.size() - entries.size());
+    if (c.group_address < 0 && stored > field_mask(c.bit_count))
+        return refused(name + " \"" + std::string(c.caption) + "\": entry \"" + std::string(trim(entries[static_cast<std::size_t>(position)]))
+                       + "\" does not fit its field; it is set through the control's own key");
+    if (has_handler(c) && shown_selection(t, c) != position)
+        return run_handler(t, c, position, prompt);
     if (c.group_address >= 0) {
         // The message type takes two bytes: "Group" clears both bits, otherwise the type
         // byte holds Personal (0) or Mail drop (1) and the group byte holds 1.
@@ -186,22 +210,16 @@ EditResult set_bound_control(PagerTable& t, const BoundControl& c, std::string_v
         write(t, c.group_address, c, group ? 0 : 1);
         return {EditStatus::Stored, {}};
     }
-    // A list that lost its leading entries (the prompt control without "Forward") stores
-    // the position counted in the full list.
-    const int stored = position + static_cast<int>(c.entries.size() - entries.size());
-    if (stored > field_mask(c.bit_count))
-        return refused(name + " \"" + std::string(c.caption) + "\": entry \"" + std::string(trim(entries[static_cast<std::size_t>(position)]))
-                       + "\" does not fit its field; it is set through the control's own key");
     write(t, c.address, c, stored);
     return {EditStatus::Stored, {}};
 }
 
-EditResult set_field_key(PagerTable& t, std::string_view key, std::string_view value)
+EditResult set_field_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
 {
     const FieldKey* k = find_field_key(key);
     if (!k)
         return {};
-    return set_bound_control(t, *k->control, value);
+    return set_bound_control(t, *k->control, value, prompt);
 }
 
 }  // namespace rt593::cli

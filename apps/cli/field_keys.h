@@ -7,6 +7,7 @@
 #include "cli_registry.h"
 #include "table/field_map.h"
 #include "table/pager_table.h"
+#include "table/user_prompt.h"
 
 #include <cstdint>
 #include <string>
@@ -28,10 +29,12 @@ const FieldKey* find_field_key(std::string_view key);
 // Lower case, every run of other characters than letters and digits turned into one "-".
 std::string slug_of(std::string_view caption);
 
-// Stores `value` into the control's field as the control's change would store it:
-// a box takes on/off (1/0, yes/no, true/false), a combo the text of one of its entries
-// or else the entry's 0-based index. Refuses values the control cannot show.
-EditResult set_bound_control(PagerTable& t, const BoundControl& c, std::string_view value);
+// Stores `value` as the control's change in the window would: a box takes on/off (1/0,
+// yes/no, true/false), a combo the text of one of its entries or else the entry's 0-based
+// index. A box or list of `chkCtl`/`cboCtl` whose shown value changes runs its change
+// handler with every rule tied to it (messages and questions go to `prompt`); a value it
+// shows already is only written into its field. Refuses values the control cannot show.
+EditResult set_bound_control(PagerTable& t, const BoundControl& c, std::string_view value, UserPrompt& prompt);
 
 // Which bits of each cell some bound control shows (capcode types count their group
 // byte too).
@@ -40,6 +43,6 @@ const std::vector<std::uint8_t>& bound_bits();
 const CodeControl* code_control_at(int cell);
 
 // The generic `set` family: NotMine for keys that name no bound control.
-EditResult set_field_key(PagerTable& t, std::string_view key, std::string_view value);
+EditResult set_field_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt);
 
 }  // namespace rt593::cli

@@ -4,6 +4,7 @@
 #include "ui/pager_commands_link.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QScreen>
 
@@ -17,15 +18,71 @@
 
 using namespace rt593;
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("rt593"));
-    QApplication::setApplicationVersion(QStringLiteral("1.09"));
+namespace {
 
-    // --simulate takes an optional image, which QCommandLineParser cannot express.
+// Options the toolkit takes itself (QGuiApplication, QApplication, X11). They are left for
+// the window's application object, which removes them from the command line.
+struct ToolkitOption {
+    const char* name;
+    bool takes_value;
+};
+constexpr ToolkitOption toolkit_options[] = {
+    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"reverse", false},
+    {"session", true},   {"display", true},  {"geometry", true}, {"style", true},
+    {"stylesheet", true}, {"widgetcount", false}, {"nograb", false}, {"dograb", false},
+    {"sync", false},
+};
+
+QStringList without_toolkit_options(const QStringList& arguments)
+{
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (i == 0 || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("--")) {
+            rest.push_back(a);
+            if (a == QLatin1String("--")) {
+                rest.append(arguments.mid(i + 1));
+                break;
+            }
+            continue;
+        }
+        QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype eq = name.indexOf(QLatin1Char('='));
+        const bool inline_value = eq >= 0;
+        if (inline_value)
+            name.truncate(eq);
+        const ToolkitOption* known = nullptr;
+        for (const ToolkitOption& o : toolkit_options) {
+            if (name == QLatin1String(o.name))
+                known = &o;
+        }
+        if (!known) {
+            rest.push_back(a);
+            continue;
+        }
+        if (known->takes_value && !inline_value)
+            ++i;  // its value
+    }
+    return rest;
+}
+
+struct GuiOptions {
     std::optional<std::string> simulate_image;
-    const QStringList arguments = take_simulate_option(QCoreApplication::arguments(), simulate_image);
+    std::optional<std::string> port;
+};
+
+// Reads the command line before any window system is reached, so that --help, --version
+// and a wrong option are answered on a machine without a display too.
+GuiOptions read_options(int argc, char** argv)
+{
+    int count = argc;
+    const QCoreApplication reader(count, argv);
+
+    GuiOptions options;
+    // --simulate takes an optional image, which QCommandLineParser cannot express.
+    const QStringList arguments =
+        take_simulate_option(without_toolkit_options(QCoreApplication::arguments()), options.simulate_image);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Norvale RT593 pager programmer (%1 board)").arg(QStringLiteral(RT593_INTERFACE_KIND)));
@@ -38,7 +95,22 @@ int main(int argc, char** argv)
                                   QStringLiteral("PATH"));
     parser.addOption(simulate);
     parser.addOption(port);
+    // Help, the version and a wrong option end the program here.
     parser.process(arguments);
+    if (parser.isSet(port))
+        options.port = parser.value(port).toStdString();
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("rt593"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.09"));
+    const GuiOptions options = read_options(argc, argv);
+
+    QApplication app(argc, argv);
 
     const QString kind = QStringLiteral(RT593_INTERFACE_KIND);
     Form1 form(kind);
@@ -47,9 +119,8 @@ int main(int argc, char** argv)
 
     // The link: real ports, an explicit one first, and the simulated board on request.
     BoardOptions board;
-    board.simulate = simulate_image;
-    if (parser.isSet(port))
-        board.port = parser.value(port).toStdString();
+    board.simulate = options.simulate_image;
+    board.port = options.port;
     WindowLink link(form, board);
     if (!link.ok()) {
         std::fprintf(stderr, "rt593: %s\n", qPrintable(link.error()));

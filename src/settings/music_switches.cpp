@@ -59,7 +59,7 @@ MusicSwitchesView set_always_vibrate(PagerTable& t, bool checked, UserPrompt& pr
 }
 
 MusicSwitchesView set_user_capcode_music_type(PagerTable& t, bool checked, int& default_tone_index,
-                                              UserPrompt& prompt)
+                                              UserPrompt& prompt, const UserMusicUnticks& unticks)
 {
     const bool tone_list_was_visible = tone_visible(t);
     write_inverted(t, user_music_at, 5, checked);
@@ -81,8 +81,13 @@ MusicSwitchesView set_user_capcode_music_type(PagerTable& t, bool checked, int& 
         prompt.message(msg_default_tones_enable, Icon::None);
 
     if (!checked) {
-        if (always_vibrate(t))
+        if (unticks.always_vibrate)
+            unticks.always_vibrate();
+        else if (always_vibrate(t))
             set_always_vibrate(t, false, prompt);
+        if (unticks.manual_write)
+            unticks.manual_write();
+        // Written whether or not the box was ticked.
         write_inverted(t, music_manual_write_at, 4, false);
     }
     return music_switches_view(t);

@@ -7,6 +7,7 @@
 #include "table/user_prompt.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,14 +36,22 @@ struct MusicSwitchesView {
 };
 MusicSwitchesView music_switches_view(const PagerTable& t);
 
+// How unticking "User's Capcode Music Type" unticks its two dependent boxes. The window
+// sets the boxes, which runs their own handlers; when a hook is unset the box's rule runs
+// here directly ("Always Vibrate" only when it is ticked).
+struct UserMusicUnticks {
+    std::function<void()> always_vibrate;
+    std::function<void()> manual_write;
+};
+
 // "User's Capcode Music Type" clicked. Unticking chooses the default alert type
 // `default_tone_index` again and unticks "Always Vibrate" (with its own click) and the
 // music "Manual Write". Messages go to `prompt`.
 MusicSwitchesView set_user_capcode_music_type(PagerTable& t, bool checked, int& default_tone_index,
-                                              UserPrompt& prompt);
+                                              UserPrompt& prompt, const UserMusicUnticks& unticks = {});
 
-// "Always Vibrate" clicked. Ticking it ticks the menu box "Set Alert Type Off" (which
-// rebuilds the pager menu) and keeps that box disabled.
+// "Always Vibrate" clicked: its own bit and the copy in 0x595. Ticking it ticks the menu
+// box "Set Alert Type Off" (which rebuilds the pager menu) and keeps that box disabled.
 MusicSwitchesView set_always_vibrate(PagerTable& t, bool checked, UserPrompt& prompt);
 
 // "Multiple Tone" clicked: every melody box shows the other form.

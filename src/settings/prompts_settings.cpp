@@ -147,14 +147,20 @@ PromptControlResult choose_prompt_control(PagerTable& t, int position, std::span
     return r;
 }
 
+int multiple_source_prompt_changed(PagerTable& t, bool checked)
+{
+    set_field(t, multiple_source_at, 3, checked ? 0 : 1, 1);
+    const PromptControlList list = read_prompt_control(t);
+    if (prompt_mode(t) - list.forward_offset < 0)
+        store_mode(t, 1);
+    return prompt_mode(t) - list.forward_offset;
+}
+
 PromptControlResult set_multiple_source_prompt(PagerTable& t, bool checked, std::span<const std::string> capcode_texts,
                                                const LongPairs& pairs, UserPrompt& prompt)
 {
-    set_field(t, multiple_source_at, 3, checked ? 0 : 1, 1);
-    PromptControlList list = read_prompt_control(t);
-    if (prompt_mode(t) - list.forward_offset < 0)
-        store_mode(t, 1);
-    return choose_prompt_control(t, prompt_mode(t) - list.forward_offset, capcode_texts, pairs, prompt);
+    const int position = multiple_source_prompt_changed(t, checked);
+    return choose_prompt_control(t, position, capcode_texts, pairs, prompt);
 }
 
 }  // namespace rt593

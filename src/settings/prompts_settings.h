@@ -109,6 +109,11 @@ struct PromptControlResult {
 PromptControlResult choose_prompt_control(PagerTable& t, int position, std::span<const std::string> capcode_texts,
                                           const LongPairs& pairs, UserPrompt& prompt);
 
+// "Multiple Source Prompt" clicked, up to the choice: stores the box and, when "Forward"
+// is gone with the mode at 0, moves the mode to "Backward". Returns the list position the
+// rebuilt list must choose (which then runs `choose_prompt_control`).
+int multiple_source_prompt_changed(PagerTable& t, bool checked);
+
 // "Multiple Source Prompt" clicked: the list is built again and its entry chosen again
 // (with everything a choice does; "Forward" gone with the mode at 0 moves it to "Backward").
 PromptControlResult set_multiple_source_prompt(PagerTable& t, bool checked, std::span<const std::string> capcode_texts,

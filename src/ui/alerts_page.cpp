@@ -250,7 +250,7 @@ void AlertsPage::attach(FeatureFills& fills, FeatureEffects& effects)
     fills.read_Prio_Word = [this] { read_Prio_Word(); };
     fills.read_RDC = [this] { read_RDC(); };
     effects.reselect_default_tone = [this] { reselect_default_tone(); };
-    effects.menu_icon_6 = [this] { menu_icon_6(); };
+    effects.menu_redrawn_6 = [this](const MenuRedraw& redraw) { menu_redrawn_6(redraw); };
     effects.reminder_changed = [this](int index) { reminder_changed(index); };
 }
 
@@ -407,17 +407,16 @@ void AlertsPage::menu_changed(int k)
     apply_menu(o, boxes, k, true);
 }
 
-void AlertsPage::menu_icon_6()
+void AlertsPage::menu_redrawn_6(const MenuRedraw& redraw)
 {
-    MenuBoxes boxes = menu_boxes();
-    const Outcome o = menu_icon(ctx_.st.table, boxes, menu_alert_type_box);
-    apply_menu(o, boxes, menu_alert_type_box, false);
+    apply_menu(redraw.outcome, redraw.boxes, menu_alert_type_box, false, false);
 }
 
-void AlertsPage::apply_menu(const Outcome& outcome, const MenuBoxes& boxes, int k, bool box_changed)
+void AlertsPage::apply_menu(const Outcome& outcome, const MenuBoxes& boxes, int k, bool box_changed, bool tell)
 {
     if (!outcome.ok()) {
-        message(from_std(outcome.message), outcome.icon);
+        if (tell)
+            message(from_std(outcome.message), outcome.icon);
         show_menu_boxes(boxes);
     }
     // A box given back its value runs the box change again, as a click on it would.

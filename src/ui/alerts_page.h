@@ -6,6 +6,7 @@
 #pragma once
 
 #include "settings/alerts_menu.h"
+#include "settings/bound_changes.h"
 #include "table/user_prompt.h"
 #include "ui/binding.h"
 
@@ -53,7 +54,8 @@ public:
 
     // Effects the binding's handlers ask for.
     void reselect_default_tone();
-    void menu_icon_6();
+    // The menu list was built again for entry 6 (its message, if any, was shown already).
+    void menu_redrawn_6(const MenuRedraw& redraw);
     void reminder_changed(int index);
 
     int default_tone_index() const { return default_tone_index_; }
@@ -65,7 +67,7 @@ private:
     void message(const QString& text, Icon icon) const;
     MenuBoxes menu_boxes() const;
     void show_menu_boxes(const MenuBoxes& boxes);
-    void apply_menu(const Outcome& outcome, const MenuBoxes& boxes, int k, bool box_changed);
+    void apply_menu(const Outcome& outcome, const MenuBoxes& boxes, int k, bool box_changed, bool tell = true);
 
     void person_alert_changed(int index);
     void ora_changed(int index);

@@ -46,11 +46,6 @@ constexpr int cbo_count = 25;
 constexpr int source_count = 50;
 constexpr int music_type_count = 20;
 
-const QString msg_alert_type_disable = QStringLiteral("Set Alert Type Feature Will Be Disable!");
-const QString msg_alert_type_enable = QStringLiteral("Set Alert Type Feature Will Be Enable!");
-const QString msg_tones_disable = QStringLiteral("Default Tones Selection will be Disable");
-const QString msg_tones_enable = QStringLiteral("Default Tones Selection will be Enable");
-const QString msg_capcode2_personal = QStringLiteral("Capcode 2 Message Type will be set to Personal!");
 }  // namespace
 
 struct Binding::Impl {
@@ -130,10 +125,6 @@ struct Binding::Impl {
     }
     void rebuild_prompt_control();
     void fill_tag(QWidget* w);
-    void message(const QString& text, Icon icon = Icon::None) const
-    {
-        show_message(host.pages[0] ? host.pages[0]->window() : nullptr, text, icon);
-    }
 };
 
 Binding::Binding(const BindingHost& host, AppState& state, QObject* parent)
@@ -477,6 +468,36 @@ void Binding::init_ctl()
     emit refilled();
 }
 
+// How the change rules set other controls in the window: by setting the control, which
+// raises its own handler.
+class Binding::WindowControls final : public BoundControls {
+public:
+    explicit WindowControls(Binding& b) : b_(b) {}
+    void set_check(int k, bool checked) override
+    {
+        if (k >= 0 && k < chk_count && b_.d->chk[static_cast<std::size_t>(k)])
+            b_.d->chk[static_cast<std::size_t>(k)]->setChecked(checked);
+    }
+    void select(int k, int selection) override
+    {
+        if (k < 0 || k >= cbo_count)
+            return;
+        if (k == 2)
+            b_.d->rebuild_prompt_control();
+        QComboBox* c = b_.d->cbo[static_cast<std::size_t>(k)];
+        if (!c)
+            return;
+        // Selecting raises the handler; an unchanged selection would not.
+        if (c->currentIndex() == selection)
+            b_.cboCtl_changed(k);
+        else
+            c->setCurrentIndex(selection);
+    }
+
+private:
+    Binding& b_;
+};
+
 void Binding::chkCtl_changed(int k)
 {
     if (k < 0 || k >= chk_count || !d->chk[static_cast<std::size_t>(k)])
@@ -486,113 +507,58 @@ void Binding::chkCtl_changed(int k)
     auto& st = d->st;
     if (st.filling_controls)
         return;
-    PagerTable& t = st.table;
-    const int v = box->isChecked() ? 1 : 0;
-    const std::string tag_text = ui::tag_of(box).toStdString();
-    const auto tag = parse_field_tag(tag_text);
-    if (tag) {
-        const bool inverted = tag->kind == "chkN";
-        set_field(t, tag->address, tag->first_bit, static_cast<std::uint8_t>(inverted ? (v != 1 ? 1 : 0) : v),
-                  tag->bit_count);
-    }
+    const bool v = box->isChecked();
+    // What the window shows before the rule runs decides some of its effects.
+    QWidget* tone = d->named(QStringLiteral("cboTone"));
+    const bool tone_was_shown = tone && !tone->isHidden();
 
-    if (k == 0) {
-        t[71] = v ? 64 : 0;
-    } else if (k >= 10 && k <= 25) {
-        if (d->capcodes)
-            d->capcodes->enable_changed(k - 10, v == 1);
-    } else if (k >= 50 && k <= 65) {
-        if (d->capcodes) {
-            d->capcodes->sync_state();
-            apply_priority(t, d->capcodes->capcodes(), k - 50, v == 1);
-        }
-    } else if (k >= 70 && k <= 85) {
-        if (d->capcodes) {
-            d->capcodes->sync_state();
-            apply_manual(t, d->capcodes->capcodes(), k - 70, v == 1);
-        }
+    MessageBoxPrompt prompt(box->window());
+    CapcodeState none;
+    if (d->capcodes)
+        d->capcodes->sync_state();
+    int default_tone = d->alerts ? d->alerts->default_tone_index() : 0;
+    WindowControls controls(*this);
+    const BoundChange r = chk_changed(st.table, k, v,
+                                      {prompt, d->capcodes ? d->capcodes->capcodes() : none, default_tone, controls});
+
+    if (r.frame && d->capcodes) {
+        d->capcodes->enable_shown(*r.frame);
     } else if (k == 35) {
-        const auto f = static_cast<std::uint8_t>(1 - v);
-        set_field(t, 50, 7, f, 1);
-        set_field(t, 1813, 1, f, 1);
-        set_field(t, 1813, 3, f, 1);
-        set_field(t, 1813, 4, f, 1);
-        set_field(t, 1837, 7, f, 1);
-        if (v)
-            t[49] = 36;
-        else if (d->effects.reselect_default_tone)
+        if (!v && d->effects.reselect_default_tone)
             d->effects.reselect_default_tone();
-        for (int r = 0; r < music_type_count; ++r)
-            d->enable(indexed_name("cboMusicType", r), v == 1);
-        QWidget* tone = d->named(QStringLiteral("cboTone"));
-        if (v && tone && !tone->isHidden()) {
-            d->message(msg_tones_disable);
+        for (int i = 0; i < music_type_count; ++i)
+            d->enable(indexed_name("cboMusicType", i), v);
+        if (v && tone_was_shown)
             tone->setVisible(false);
-        } else if (!v && d->is_checked(QStringLiteral("chkMenu(6)"))) {
-            d->message(msg_tones_enable);
-            if (tone)
-                tone->setVisible(true);
-        }
-        d->show(QStringLiteral("chkCtl(45)"), v == 1);
-        if (!v) {
-            if (d->chk[45])
-                d->chk[45]->setChecked(false);
-            if (d->chk[47])
-                d->chk[47]->setChecked(false);
-            set_field(t, 1837, 4, 1, 1);
-        }
-        d->show(QStringLiteral("chkCtl(47)"), v == 1);
-    } else if (k == 37) {
-        d->show(QStringLiteral("chkCtl(38)"), v == 1);
-        d->show(QStringLiteral("chkCtl(36)"), v == 1);
-        t[944] = v ? 16 : 32;
-    } else if (k == 43) {
-        d->rebuild_prompt_control();
-        if (get_field(t, 50, 4, 2) - d->forward_offset < 0)
-            set_field(t, 50, 4, 1, 2);
-        if (d->cbo[2])
-            d->cbo[2]->setCurrentIndex(get_field(t, 50, 4, 2) - d->forward_offset);
+        else if (!v && d->is_checked(QStringLiteral("chkMenu(6)")) && tone)
+            tone->setVisible(true);
+        d->show(QStringLiteral("chkCtl(45)"), v);
+        d->show(QStringLiteral("chkCtl(47)"), v);
+    } else if (r.rd_key_boxes_visible) {
+        d->show(QStringLiteral("chkCtl(38)"), *r.rd_key_boxes_visible);
+        d->show(QStringLiteral("chkCtl(36)"), *r.rd_key_boxes_visible);
     } else if (k == 45) {
-        set_field(t, 1429, 1, static_cast<std::uint8_t>(v), 1);
         QCheckBox* menu6 = d->check(QStringLiteral("chkMenu(6)"));
-        if (v) {
-            d->message(msg_alert_type_disable);
-            if (menu6) {
-                menu6->setChecked(true);
-                menu6->setEnabled(false);
-            }
-        } else {
-            d->message(msg_alert_type_enable);
-            if (menu6) {
-                menu6->setEnabled(true);
-                d->enable(QStringLiteral("chkCtl(4)"), !menu6->isChecked());
-            }
+        if (menu6 && v) {
+            menu6->setChecked(true);
+            menu6->setEnabled(false);
+        } else if (menu6) {
+            menu6->setEnabled(true);
+            d->enable(QStringLiteral("chkCtl(4)"), !menu6->isChecked());
         }
     } else if (k == 66) {
         if (d->fills.read_UserMsc)
             d->fills.read_UserMsc();
-    } else if (k == 68) {
-        QComboBox* type2 = d->cbo[8];
-        if (v) {
-            if (type2) {
-                // Selecting raises the handler; an unchanged selection would not.
-                if (type2->currentIndex() == 0)
-                    cboCtl_changed(8);
-                else
-                    type2->setCurrentIndex(0);
-                type2->setVisible(false);
-            }
-            d->message(msg_capcode2_personal);
-        } else if (type2 && !(d->capcodes && d->capcodes->pair_long(0))) {
-            type2->setVisible(true);
-        }
-    } else if (k == 87) {
-        d->enable(QStringLiteral("lblCapMsc(17)"), v == 1);
-        d->show(QStringLiteral("cboMusicType(17)"), v == 1);
-        d->enable(QStringLiteral("txtUser(17)"), v == 1);
-    } else if (k == 4 || k == 90) {
-        if (d->effects.menu_icon_6)
-            d->effects.menu_icon_6();
+    } else if (r.capcode2_type_visible) {
+        if (QComboBox* type2 = d->cbo[8])
+            type2->setVisible(*r.capcode2_type_visible);
+    } else if (r.reminder_row) {
+        d->enable(QStringLiteral("lblCapMsc(17)"), r.reminder_row->caption_enabled);
+        d->show(QStringLiteral("cboMusicType(17)"), r.reminder_row->list_visible);
+        d->enable(QStringLiteral("txtUser(17)"), r.reminder_row->box_enabled);
+    } else if (r.menu) {
+        if (d->effects.menu_redrawn_6)
+            d->effects.menu_redrawn_6(*r.menu);
     }
 }
 
@@ -605,62 +571,44 @@ void Binding::cboCtl_changed(int k)
     auto& st = d->st;
     if (st.filling_controls)
         return;
-    PagerTable& t = st.table;
-    const int old_mode = get_field(t, 50, 4, 2);
     const int selection = combo->currentIndex();
     // A list left without a selection has nothing to store.
     if (selection < 0)
         return;
-    const std::string tag_text = ui::tag_of(combo).toStdString();
-    const auto tag = parse_field_tag(tag_text);
-    if (tag) {
-        if (k < 7 || k > 22) {
-            if (k != 2)
-                set_field(t, tag->address, tag->first_bit, static_cast<std::uint8_t>(selection), tag->bit_count);
-            if (k == 0) {
-                d->show(QStringLiteral("chkCtl(8)"), selection != 0);
-                d->show(QStringLiteral("chkCtl(26)"), selection != 0);
-                d->show(QStringLiteral("cboLamp"), selection != 0);
-            } else if (k == 2) {
-                std::vector<std::string> texts;
-                LongPairs pairs{};
-                if (d->capcodes) {
-                    d->capcodes->sync_state();
-                    texts.assign(d->capcodes->capcodes().box.begin(), d->capcodes->capcodes().box.end());
-                    pairs = d->capcodes->capcodes().pair_long;
-                }
-                MessageBoxPrompt prompt(combo->window());
-                const PromptControlResult r = choose_prompt_control(t, selection, texts, pairs, prompt);
-                if (r.outcome.status == Outcome::Status::Unchanged) {
-                    st.filling_controls = true;
-                    combo->setCurrentIndex(old_mode - d->forward_offset);
-                    st.filling_controls = false;
-                    return;
-                }
-                // The capcode prompts just stored show in their boxes.
-                if (d->fills.read_prompt)
-                    d->fills.read_prompt();
-                if (d->fills.read_SourcePrompt)
-                    d->fills.read_SourcePrompt();
-                if (combo->currentText() == QLatin1String("Disable")) {
-                    if (d->chk[46])
-                        d->chk[46]->setChecked(false);
-                    set_field(t, 1837, 5, 1, 1);
-                    d->show(QStringLiteral("chkCtl(46)"), false);
-                } else {
-                    d->show(QStringLiteral("chkCtl(46)"), true);
-                }
-            }
-        } else if (d->capcodes) {
-            const int slot = k - 7;
-            auto& page = *d->capcodes;
-            page.sync_state();
-            apply_type(t, page.capcodes(), slot, static_cast<CapcodeType>(std::min(selection, 2)));
-            const bool alert = page.chkMailAlert()->isChecked() && selection == 1;
-            if (slot % 2 == 0 && page.pair_long(slot / 2))
-                page.show_alert(slot + 1, alert);
-            page.show_alert(slot, alert);
-        }
+
+    MessageBoxPrompt prompt(combo->window());
+    CapcodeState none;
+    if (d->capcodes)
+        d->capcodes->sync_state();
+    int default_tone = d->alerts ? d->alerts->default_tone_index() : 0;
+    WindowControls controls(*this);
+    const BoundChange r = cbo_changed(st.table, k, selection,
+                                      {prompt, d->capcodes ? d->capcodes->capcodes() : none, default_tone, controls});
+
+    if (r.prompt_control_restore) {
+        st.filling_controls = true;
+        combo->setCurrentIndex(*r.prompt_control_restore);
+        st.filling_controls = false;
+        return;
+    }
+    if (r.direct_show_visible) {
+        d->show(QStringLiteral("chkCtl(8)"), *r.direct_show_visible);
+        d->show(QStringLiteral("chkCtl(26)"), *r.direct_show_visible);
+        d->show(QStringLiteral("cboLamp"), *r.direct_show_visible);
+    } else if (r.prompt_control) {
+        // The capcode prompts just stored show in their boxes.
+        if (d->fills.read_prompt)
+            d->fills.read_prompt();
+        if (d->fills.read_SourcePrompt)
+            d->fills.read_SourcePrompt();
+        d->show(QStringLiteral("chkCtl(46)"), r.prompt_control->manual_write_visible);
+    } else if (k >= 7 && k <= 22 && d->capcodes) {
+        const int slot = k - 7;
+        auto& page = *d->capcodes;
+        const bool alert = page.chkMailAlert()->isChecked() && selection == 1;
+        if (slot % 2 == 0 && page.pair_long(slot / 2))
+            page.show_alert(slot + 1, alert);
+        page.show_alert(slot, alert);
     }
     if (d->capcodes)
         d->capcodes->read_MailAlert();

@@ -4,6 +4,7 @@
 // changed control back (the `chkCtl` / `cboCtl` handlers with their dependency rules).
 #pragma once
 
+#include "settings/bound_changes.h"
 #include "settings/capcodes.h"
 #include "settings/prompts_pairs.h"
 #include "ui/app_state.h"
@@ -86,8 +87,8 @@ struct FeatureEffects {
     // "User's Capcode Music Type" unticked: `cboTone` selects `default_tone_index` again
     // and stores it.
     std::function<void()> reselect_default_tone;
-    // Pager menu icons for entry 6 (`menu_icon`).
-    std::function<void()> menu_icon_6;
+    // The pager menu list was built again for entry 6 (`menu_icon`): the menu boxes show it.
+    std::function<void(const MenuRedraw&)> menu_redrawn_6;
     // After an accepted capcode entry stored its "Auto Cap." prompt: the source prompt
     // page shows it.
     std::function<void(int slot)> capcode_prompt;
@@ -149,6 +150,7 @@ signals:
     void refilled();
 
 private:
+    class WindowControls;
     struct Impl;
     std::unique_ptr<Impl> d;
 };

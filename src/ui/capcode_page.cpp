@@ -223,10 +223,8 @@ void CapcodePage::set_frame()
     apply_frame(rt593::set_frame(st_.table, cs_));
 }
 
-void CapcodePage::enable_changed(int slot, bool checked)
+void CapcodePage::enable_shown(const FrameView& view)
 {
-    sync_state();
-    const FrameView view = apply_enable(st_.table, cs_, slot, checked);
     show_boxes();
     apply_frame(view);
 }

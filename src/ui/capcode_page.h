@@ -59,8 +59,8 @@ public:
     CapcodeState& capcodes() { return cs_; }
     // Box texts and pair selectors copied into the capcode state before a rule runs.
     void sync_state();
-    // The bound box handlers' table side, with the pair selectors of the window.
-    void enable_changed(int slot, bool checked);
+    // An "En" box's rule ran on the capcode state: the boxes and the frame show its result.
+    void enable_shown(const FrameView& view);
 
     // Row visibility of the alert label and selector of slot 1..15.
     void show_alert(int slot, bool shown);

@@ -237,12 +237,56 @@ TEST_F(Cli, SetStoresFieldsThroughControlKeys)
     EXPECT_EQ(get_field(t, 63, 0, 4), 2) << "\"Small Font\" stores 2";
     EXPECT_EQ(get_field(t, 57, 0, 2), 3);
 
-    // Everything else is as it was.
+    // Everything else is as it was, except the cells the two boxes' handlers write.
     PagerTable expected = build_factory_table();
     force_loaded_cells(expected);
     for (int i : {54, 50, 860, 59, 63, 57})
         expected[i] = t[i];
+    expected[944] = 16;  // "Push Key Lamp On Enable" ticked
+    expected[71] = 64;   // "Time Auto Update" ticked
     EXPECT_EQ(t, expected);
+}
+
+TEST_F(Cli, GenericKeysRunTheHandlerRulesOfTheirControls)
+{
+    const std::string file = factory_file();
+    struct Case {
+        std::string edit;
+        int cell;
+        int value;
+    };
+    const Case cases[] = {
+        {"chkCtl(0)=on", 71, 64},  {"time-auto-update=off", 71, 0},
+        {"chkCtl(37)=on", 944, 16}, {"chkCtl(37)=off", 944, 32},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run({"set", file, c.edit});
+        ASSERT_EQ(r.status, 0) << c.edit << ": " << r.err;
+        EXPECT_EQ(load(file)[c.cell], c.value) << c.edit;
+    }
+
+    // "Filter to Maildrop" sets capcode 2's message type to Personal and says so.
+    ASSERT_EQ(run({"set", file, "type.2=Mail drop"}).status, 0);
+    ASSERT_EQ(get_field(load(file), 0x38, 1, 1), 1);
+    const CliRun filter = run({"set", file, "chkCtl(68)=on"});
+    ASSERT_EQ(filter.status, 0) << filter.err;
+    EXPECT_NE(filter.err.find("Capcode 2 Message Type will be set to Personal!"), std::string::npos) << filter.err;
+    const PagerTable t = load(file);
+    EXPECT_EQ(get_field(t, 0x38, 1, 1), 0);
+    EXPECT_EQ(get_field(t, 0x384, 1, 1), 1);
+    EXPECT_EQ(get_field(t, 0x757, 7, 1), 0) << "the box itself (inverted) is ticked";
+}
+
+TEST_F(Cli, AValueTheControlShowsAlreadyIsNoClick)
+{
+    PagerTable t = build_factory_table();
+    set_field(t, 0x32, 2, 1, 1);  // "Time Auto Update" (inverted) unticked
+    t[71] = 7;
+    const auto file = dir / "quiet.tbl";
+    ASSERT_TRUE(save_table_file(file, t));
+    const CliRun r = run({"set", file.string(), "chkCtl(0)=off"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(load(file.string())[71], 7);
 }
 
 TEST_F(Cli, RefusedEditsLeaveTheFileByteIdentical)

@@ -131,6 +131,31 @@ TEST_F(AlertsCli, RwPasswordNeedsSixCharactersAndIsMasked)
     EXPECT_EQ(json_value(show_json(), {"rw_password"}), "731946");
 }
 
+TEST_F(AlertsCli, RefusalsNameTheKeyButNeverEchoTheValue)
+{
+    for (const std::string edit : {"rw-password=s3cr7", "password=98765"}) {
+        const auto eq = edit.find('=');
+        const CliRun r = set({edit});
+        EXPECT_NE(r.status, 0) << edit;
+        EXPECT_NE(r.err.find(edit.substr(0, eq) + ": refused"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(edit.substr(eq + 1)), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(AlertsCli, ShowListsTheReminderAsTheWindowShowsIt)
+{
+    // Only 964..965 change; the list's Tag bits (60 bits 7..6) keep the factory value.
+    for (const std::string item : {"10 minutes", "1 minute", "Disable"}) {
+        ASSERT_EQ(set({"reminder=" + item}).status, 0) << item;
+        const std::string text = run({"show", file.string()}).out;
+        const auto generic = text.find("\n  cboRDC ");
+        ASSERT_NE(generic, std::string::npos);
+        const std::string line = text.substr(generic + 1, text.find('\n', generic + 1) - generic - 1);
+        EXPECT_EQ(line.substr(line.rfind(": ") + 2), item) << line;
+        EXPECT_NE(text.find("\nReminder Duration Control: " + item + "\n"), std::string::npos) << item;
+    }
+}
+
 TEST_F(AlertsCli, FilterWordsAndTheirLengths)
 {
     ASSERT_EQ(set({"filter.2=FIRE&SMOKE", "filter.3=x|y"}).status, 0);
