@@ -143,6 +143,65 @@ std::vector<std::uint8_t> UsbLink::read_exactly(SerialPort& p, int count)
     return bytes;
 }
 
+namespace {
+
+// The length of a whole frame at the front of `bytes` whose class and operation are not
+// `cls`/`op`; 0 when the bytes do not begin with such a frame's header.
+std::size_t foreign_frame_size(const std::vector<std::uint8_t>& bytes, std::uint8_t cls, std::uint8_t op)
+{
+    if (bytes.size() < static_cast<std::size_t>(frame_header_size + 3)
+        || !std::equal(frame_header.begin(), frame_header.end(), bytes.begin(),
+                       [](char h, std::uint8_t b) { return static_cast<std::uint8_t>(h) == b; }))
+        return 0;
+    if (bytes[frame_header_size] == cls && bytes[frame_header_size + 1] == op)
+        return 0;
+    return static_cast<std::size_t>(frame_overhead + bytes[frame_header_size + 2]);
+}
+
+}  // namespace
+
+// The reply to the request just sent: `count` bytes, for the caller to check. A whole frame
+// of another class or operation in front of it is the late answer to an earlier exchange
+// that gave up waiting (a slow board answering the mode request after its time-out): it
+// belongs to no one now and is dropped, and the reply is read after it. Empty after
+// `timeout_ms` without the bytes; a failing port is a link failure.
+std::optional<std::vector<std::uint8_t>> UsbLink::take_reply(SerialPort& p, int count, std::uint8_t cls,
+                                                             std::uint8_t op, int timeout_ms)
+{
+    std::vector<std::uint8_t> got;
+    std::size_t wanted = static_cast<std::size_t>(count);
+    const auto start = clock_.now_ms();
+    for (;;) {
+        if (got.size() < wanted) {
+            const auto spent = clock_.now_ms() - start;
+            const int left = spent >= timeout_ms ? 0 : static_cast<int>(timeout_ms - spent);
+            const int missing = static_cast<int>(wanted - got.size());
+            if (!poll_for(p, missing, left))
+                return std::nullopt;
+            const auto more = read_exactly(p, missing);
+            got.insert(got.end(), more.begin(), more.end());
+            if (more.size() < static_cast<std::size_t>(missing))
+                return got;  // short: the caller's check refuses it
+        }
+        const std::size_t stale = foreign_frame_size(got, cls, op);
+        if (stale == 0)
+            return got;
+        if (got.size() < stale) {
+            wanted = stale;  // the rest of the late frame first
+            continue;
+        }
+        got.erase(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(stale));
+        wanted = static_cast<std::size_t>(count);
+    }
+}
+
+// After a reply that failed its check: a port that has gone away meanwhile (an adapter
+// pulled mid-reply) is a lost board, not a bad reply.
+bool UsbLink::port_vanished(SerialPort& p)
+{
+    return p.bytes_waiting() < 0;
+}
+
 bool UsbLink::usb_read_range(int strt, int stp, int block)
 {
     if (strt < 0 || stp < strt || stp > tbl_last || block < 1 || block > usb_block_size)
@@ -158,18 +217,20 @@ bool UsbLink::usb_read_range(int strt, int stp, int block)
             if (!p.write(read_request(addr, n)))
                 throw LinkFailure{};
             clock_.wait_ms(read_pause_ms);
-            if (!poll_for(p, read_reply_size(n), read_timeout_ms)) {
+            const auto reply = take_reply(p, read_reply_size(n), class_pager, op_read, read_timeout_ms);
+            if (!reply) {
                 op_.message(msg_read_time_out, Icon::None);
                 usb_close_port();
                 return false;
             }
-            const auto reply = read_exactly(p, read_reply_size(n));
-            if (!read_reply_ok(reply, n)) {
+            if (!read_reply_ok(*reply, n)) {
+                if (port_vanished(p))
+                    throw LinkFailure{};
                 op_.message(msg_read_error, Icon::None);
                 usb_close_port();
                 return false;
             }
-            std::copy_n(reply.begin() + 13, n, read_buffer_.begin() + addr);
+            std::copy_n(reply->begin() + 13, n, read_buffer_.begin() + addr);
             if (strt == 0)
                 op_.progress_position(addr + block);
         }
@@ -201,7 +262,10 @@ bool UsbLink::usb_write_range(const PagerTable& wri_tbl, int strt, int stp, int 
             const auto data = wri_tbl.bytes().subspan(static_cast<std::size_t>(addr), static_cast<std::size_t>(n));
             if (!p.write(write_request(addr, data)))
                 throw LinkFailure{};
-            if (!poll_for(p, ack_size, write_timeout_ms) || !is_write_ack(read_exactly(p, ack_size))) {
+            const auto ack = take_reply(p, ack_size, class_pager, op_set, write_timeout_ms);
+            if (!ack || !is_write_ack(*ack)) {
+                if (ack && port_vanished(p))
+                    throw LinkFailure{};
                 op_.message(msg_write_error, Icon::None);
                 usb_close_port();
                 return false;

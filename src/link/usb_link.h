@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,9 @@ private:
     bool wait_for_bytes(int count, int timeout_ms);
     bool poll_for(SerialPort& p, int count, int timeout_ms);
     std::vector<std::uint8_t> read_exactly(SerialPort& p, int count);
+    std::optional<std::vector<std::uint8_t>> take_reply(SerialPort& p, int count, std::uint8_t cls, std::uint8_t op,
+                                                        int timeout_ms);
+    bool port_vanished(SerialPort& p);
     void link_failure(std::string_view message);
     bool probe(const SerialDevice& device, ProbeResult& result);
     int count_present_ports(std::vector<RegistryValue>* values = nullptr);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <numeric>
 
 namespace rt593::test {
@@ -323,6 +324,126 @@ TEST(SerialFaults, UnexpectedErrorEndsAsLinkFailure)
     EXPECT_EQ(op.texts(), (std::vector<std::string>{"Read error!", "Write error!"}));
     EXPECT_EQ(states.size(), 2u);
     EXPECT_EQ(link.board_port(), "");
+}
+
+// Wraps the simulated board's port. `late` is the answer to an earlier exchange that the
+// board sent after the link stopped waiting: it arrives right after the next transfer
+// emptied the queues, in front of that transfer's reply. With `vanish_after_read` the
+// reply comes garbled and the port is gone once it has been read.
+class LateBytesPort final : public SerialPort {
+public:
+    LateBytesPort(std::unique_ptr<SerialPort> inner, Frame late, bool vanish_after_read = false)
+        : inner_(std::move(inner)), late_(std::move(late)), vanish_(vanish_after_read)
+    {
+    }
+    OpenResult open(const std::string& path) override { return inner_->open(path); }
+    bool close() override { return inner_->close(); }
+    bool is_open() override { return !gone_ && inner_->is_open(); }
+    bool flush() override
+    {
+        const bool ok = inner_->flush();
+        if (!injected_) {
+            pending_.assign(late_.begin(), late_.end());
+            injected_ = true;
+        }
+        return ok;
+    }
+    bool write(std::span<const std::uint8_t> bytes) override { return inner_->write(bytes); }
+    int bytes_waiting() override
+    {
+        const int n = inner_->bytes_waiting();
+        return gone_ ? -1 : n < 0 ? n : n + static_cast<int>(pending_.size());
+    }
+    int read(std::span<std::uint8_t> out) override
+    {
+        std::size_t i = 0;
+        for (; i < out.size() && !pending_.empty(); ++i) {
+            out[i] = pending_.front();
+            pending_.pop_front();
+        }
+        const int rest = inner_->read(out.subspan(i));
+        if (rest < 0)
+            return rest;
+        if (vanish_ && rest > 0) {
+            out[i + static_cast<std::size_t>(rest) - 1] ^= 0xFF;  // the checksum
+            gone_ = true;
+        }
+        return static_cast<int>(i) + rest;
+    }
+    int read_byte() override
+    {
+        if (pending_.empty())
+            return inner_->read_byte();
+        const int b = pending_.front();
+        pending_.pop_front();
+        return b;
+    }
+
+private:
+    std::unique_ptr<SerialPort> inner_;
+    Frame late_;
+    bool vanish_;
+    bool injected_ = false;
+    bool gone_ = false;
+    std::deque<std::uint8_t> pending_;
+};
+
+struct LateBytesLink {
+    explicit LateBytesLink(Frame late, bool vanish_after_read = false)
+    {
+        LinkHooks hooks;
+        hooks.board_state = [this](BoardState st) { states.push_back(st); };
+        link = std::make_unique<UsbLink>(
+            [this, late, vanish_after_read](const std::string&) -> std::unique_ptr<SerialPort> {
+                return std::make_unique<LateBytesPort>(std::make_unique<SimSerialPort>(board, clock), late,
+                                                       vanish_after_read);
+            },
+            ports, clock, op, hooks);
+        link->set_board_port("sim:");
+    }
+    SimBoard board{SimImage::Factory};
+    FakeClock clock;
+    RecordingOperator op;
+    ListedPorts ports;
+    std::vector<BoardState> states;
+    std::unique_ptr<UsbLink> link;
+};
+
+TEST(SerialLateAnswer, AnEarlierExchangesLateAnswerIsNotTakenForTheReply)
+{
+    const std::pair<const char*, Frame> lates[] = {
+        {"mode acknowledge", mode_ack()},
+        {"identify answer", identify_reply(0x01, 0x09)},  // longer than a one-byte read's reply
+    };
+    for (const auto& [name, late] : lates) {
+        SCOPED_TRACE(name);
+        for (const auto& [strt, stp] : std::vector<std::pair<int, int>>{{2016, 2027}, {873, 873}, {0, tbl_last}}) {
+            LateBytesLink s(late);
+            ASSERT_TRUE(s.link->usb_read_range(strt, stp)) << strt;
+            for (int a = strt; a <= stp; ++a)
+                ASSERT_EQ(s.link->read_buffer()[static_cast<std::size_t>(a)], s.board.memory()[a]) << a;
+            EXPECT_TRUE(s.op.messages.empty());
+        }
+        LateBytesLink w(late);
+        PagerTable t = pattern_table();
+        EXPECT_TRUE(w.link->usb_write_range(t, 0, 255));
+        EXPECT_EQ(w.board.memory()[255], t[255]);
+        EXPECT_TRUE(w.op.messages.empty());
+    }
+}
+
+TEST(SerialLateAnswer, AGarbledReplyFromAPortThatVanishedIsALostBoard)
+{
+    LateBytesLink s({}, true);
+    EXPECT_FALSE(s.link->usb_read_range(0, 127));
+    EXPECT_EQ(s.op.texts(), std::vector<std::string>{"Read error!"});
+    EXPECT_EQ(s.states, std::vector<BoardState>{BoardState::Disconnected});
+    EXPECT_EQ(s.link->board_port(), "");
+
+    LateBytesLink w({}, true);
+    EXPECT_FALSE(w.link->usb_write_range(pattern_table(), 0, 127));
+    EXPECT_EQ(w.op.texts(), std::vector<std::string>{"Write error!"});
+    EXPECT_EQ(w.states, std::vector<BoardState>{BoardState::Disconnected});
 }
 
 TEST(BoardMode, SetAndReleaseAreAcknowledged)
