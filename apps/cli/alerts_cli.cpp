@@ -6,6 +6,7 @@
 #include "settings/alerts_filters.h"
 #include "settings/alerts_menu.h"
 #include "settings/alerts_passwords.h"
+#include "settings/bound_changes.h"
 #include "settings/music_switches.h"
 
 #include <QJsonArray>
@@ -414,30 +415,34 @@ EditResult set_menu_switch(PagerTable& t, std::string_view raw_key, std::string_
     if (!on)
         return refused(std::string(raw_key) + ": use on or off (1/0, yes/no, true/false)");
 
-    MenuBoxes boxes = read_menu_boxes(t);
-    Outcome o = Outcome::stored();
+    int box = 0;
     switch (which) {
     case Which::SilentOff:
         if (get_field(t, 51, 0, 1) == (*on ? 0 : 1))
             return stored();
-        if (boxes[menu_alert_type_box])
+        if (read_menu_boxes(t)[menu_alert_type_box])
             return refused("\"Silent off Alert Disable\" can not be changed while \"Set Alert Type Off\" is ticked");
-        set_field(t, 51, 0, *on ? 0 : 1, 1);
-        o = menu_icon(t, boxes, menu_alert_type_box);
+        box = 4;
         break;
     case Which::AlertVolumeOff:
-        set_field(t, 1879, 0, *on ? 1 : 0, 1);
-        o = menu_icon(t, boxes, menu_alert_type_box);
+        box = 90;
         break;
     case Which::AlwaysVibrate:
         if (always_vibrate(t) == *on)
             return stored();
         if (*on && !user_capcode_music_type(t))
             return refused("\"Always Vibrate\" is only offered while \"User's Capcode Music Type\" is ticked");
-        set_always_vibrate(t, *on, prompt);
+        box = 45;
         break;
     }
-    return o.status == Outcome::Status::Refused ? refused(o.message) : stored();
+    // The box's change handler, as in the window: its bit, then the menu list or the
+    // "Always Vibrate" rule.
+    TableControls controls(t, prompt);
+    const BoundChange r = controls.chk_changed(box, *on);
+    // A refused menu has shown its message already.
+    if (r.menu && !r.menu->outcome.ok())
+        return refused({});
+    return stored();
 }
 
 const RegisterSetKeys menu_switch_keys{SetKeyFamily{

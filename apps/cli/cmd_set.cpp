@@ -48,6 +48,9 @@ void print_help()
         "  Values: a check box takes on or off (also 1/0, yes/no, true/false); a list\n"
         "  takes the text of an entry (not case-sensitive) or, when no entry has that\n"
         "  text, the entry's 0-based index.\n"
+        "  A box or list whose value changes runs the rules its change runs in the\n"
+        "  window (\"Push Key Lamp On Enable\" also sets cell 944, \"Filter to Maildrop\"\n"
+        "  sets capcode 2 to Personal, ...); a value it shows already only writes its field.\n"
         "\n";
     std::size_t width = 0;
     for (const auto& k : field_keys())
