@@ -460,6 +460,21 @@ TEST(BindingRules, UsersCapcodeMusicTypeWritesItsBitsAndTiesAlwaysVibrate)
     EXPECT_EQ(rec.boxes[1].text, QStringLiteral("Set Alert Type Feature Will Be Enable!"));
 }
 
+TEST(BindingRules, TickingUsersCapcodeMusicTypeHidesTheShownDefaultToneList)
+{
+    Host h;
+    MessageRecorder rec;
+    h.chk(35)->setChecked(false);
+    qobject_cast<QCheckBox*>(h.w(QStringLiteral("chkMenu(6)")))->setChecked(true);
+    ASSERT_TRUE(h.shown(QStringLiteral("cboTone")));
+    rec.clear();
+    h.chk(35)->setChecked(true);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Default Tones Selection will be Disable"));
+    EXPECT_FALSE(h.shown(QStringLiteral("cboTone")));
+    EXPECT_EQ(h.t()[49], 36);
+}
+
 TEST(BindingRules, FilterToMaildropSetsCapcode2Personal)
 {
     Host h;
