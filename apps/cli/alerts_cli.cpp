@@ -1,5 +1,6 @@
 // `show` and `set` for the alert selectors, battery levels, contrast, the pager's menu,
 // the two passwords and the filter match words.
+#include "cli_text.h"
 #include "cli_registry.h"
 
 #include "settings/alerts.h"
@@ -34,14 +35,6 @@ bool same_text(std::string_view a, std::string_view b)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 std::optional<int> whole_number(std::string_view s)

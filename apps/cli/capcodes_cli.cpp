@@ -1,5 +1,6 @@
 // `show` and `set` for the sixteen capcodes: numbers, pair lengths, enable, type,
 // priority, manual programming, mail-drop alert and the frame mask.
+#include "cli_text.h"
 #include "cli_registry.h"
 
 #include "settings/capcodes.h"
@@ -21,23 +22,6 @@ namespace {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-std::string lower(std::string_view s)
-{
-    std::string out;
-    for (const char c : s)
-        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    return out;
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::optional<int> small_number(std::string_view s)
 {
     if (s.empty() || s.size() > 3)
@@ -49,16 +33,6 @@ std::optional<int> small_number(std::string_view s)
         n = n * 10 + (c - '0');
     }
     return n;
-}
-
-std::optional<bool> parse_switch(std::string_view value)
-{
-    const std::string v = lower(trim(value));
-    if (v == "on" || v == "1" || v == "yes" || v == "true")
-        return true;
-    if (v == "off" || v == "0" || v == "no" || v == "false")
-        return false;
-    return std::nullopt;
 }
 
 // The capcode controls as the window shows them right after opening the table.

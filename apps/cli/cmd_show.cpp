@@ -1,4 +1,5 @@
 // rt593-cli show FILE.tbl [--json] [--raw]
+#include "cli_text.h"
 #include "cli_common.h"
 #include "cli_registry.h"
 #include "field_keys.h"
@@ -29,8 +30,6 @@ constexpr std::string_view help =
     "           \"key\", \"caption\" and \"value\") and the keys of each section\n"
     "  --raw    also the cells that no control shows, in hexadecimal (\"raw\" in JSON:\n"
     "           runs of cells with \"address\" and \"hex\")\n";
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::string hex_byte(std::uint8_t b)
 {

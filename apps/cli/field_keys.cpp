@@ -1,3 +1,4 @@
+#include "cli_text.h"
 #include "field_keys.h"
 
 #include "settings/bound_changes.h"
@@ -10,33 +11,6 @@
 namespace rt593::cli {
 
 namespace {
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return out;
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::optional<bool> parse_switch(std::string_view value)
-{
-    const std::string v = lower(trim(value));
-    if (v == "on" || v == "1" || v == "yes" || v == "true" || v == "checked")
-        return true;
-    if (v == "off" || v == "0" || v == "no" || v == "false" || v == "unchecked")
-        return false;
-    return std::nullopt;
-}
 
 std::optional<int> parse_index(std::string_view value)
 {

@@ -1,5 +1,6 @@
 // `show` and `set` for the music rows: type and user melody of every capcode, the
 // reminder and the three filter match sounds.
+#include "cli_text.h"
 #include "cli_registry.h"
 
 #include "settings/cp1252.h"
@@ -20,24 +21,6 @@
 
 namespace rt593::cli {
 namespace {
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-std::optional<int> number(std::string_view s)
-{
-    int v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || end != s.data() + s.size() || s.empty())
-        return std::nullopt;
-    return v;
-}
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 void add_music(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
 {

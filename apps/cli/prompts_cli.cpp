@@ -1,5 +1,6 @@
 // `show` and `set` for the two prompt pages: the prompt texts, the language with its
 // default texts, the logo font, the prompt control and the source prompt switches.
+#include "cli_text.h"
 #include "cli_registry.h"
 
 #include "settings/capcodes.h"
@@ -21,22 +22,6 @@
 
 namespace rt593::cli {
 namespace {
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-std::optional<int> number(std::string_view s)
-{
-    int v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || end != s.data() + s.size() || s.empty())
-        return std::nullopt;
-    return v;
-}
 
 std::optional<bool> on_off(std::string_view value)
 {

@@ -1,0 +1,21 @@
+// Small text helpers shared by the command files: keys and values are read the same way
+// everywhere.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rt593::cli {
+
+std::string lower(std::string_view s);
+std::string_view trim(std::string_view s);
+// on/off, 1/0, yes/no, true/false, checked/unchecked (any letter case, spaces around).
+std::optional<bool> parse_switch(std::string_view value);
+// A whole decimal int, nothing before or after it.
+std::optional<int> number(std::string_view s);
+inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace rt593::cli
