@@ -2,6 +2,7 @@
 // stdout and stderr.
 #include "files/password_file.h"
 #include "files/table_file.h"
+#include "support/run_program.h"
 #include "table/factory.h"
 #include "temp_dir.h"
 
@@ -11,11 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <fcntl.h>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace rt593 {
@@ -24,10 +23,7 @@ namespace {
 using test::read_bytes;
 using test::write_bytes;
 
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
+using CliRun = test::ProgramRun;
 
 std::string slurp(const std::filesystem::path& p)
 {
@@ -37,38 +33,12 @@ std::string slurp(const std::filesystem::path& p)
 
 class Cli : public ::testing::Test {
 protected:
-    // Runs the program with stdin from /dev/null; `env` entries are NAME=VALUE.
+    // `env` entries are NAME=VALUE; the master password variables a developer may have
+    // set are never passed on, so each test sees only the ones it names.
     CliRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
             const std::filesystem::path& program = std::filesystem::path(RT593_BIN_DIR) / "rt593-cli")
     {
-        const auto out_path = dir / "stdout.txt";
-        const auto err_path = dir / "stderr.txt";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int in = ::open("/dev/null", O_RDONLY);
-            const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(in, 0);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            ::unsetenv("RT593_MASTER_PASSWORD");
-            ::unsetenv("RT593_NEW_MASTER_PASSWORD");
-            for (const auto& e : env)
-                ::putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        CliRun r;
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(out_path);
-        r.err = slurp(err_path);
-        return r;
+        return test::run_program(program, args, env, {"RT593_MASTER_PASSWORD", "RT593_NEW_MASTER_PASSWORD"});
     }
 
     std::string factory_file(const std::string& name = "factory.tbl")

@@ -1,8 +1,9 @@
 // The capcode keys of rt593-cli on real table files: edits read back from the saved bytes
 // and from `show`, refusals leave the file byte-identical.
+#include "support/run_program.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,25 +11,20 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+using CliRun = rt593::test::ProgramRun;
 
 class CapcodeCli : public ::testing::Test {
 protected:
     fs::path cli = fs::path(RT593_BIN_DIR) / "rt593-cli";
     fs::path dir;
     fs::path file;
+    std::string last_err;
 
     void SetUp() override
     {
@@ -48,27 +44,12 @@ protected:
 
     CliRun run(const std::vector<std::string>& args)
     {
-        std::string cmd = quoted(cli.string());
-        for (const auto& a : args)
-            cmd += " " + quoted(a);
-        cmd += " 2>" + quoted((dir / "stderr.txt").string());
-        CliRun r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p)
-            return r;
-        std::array<char, 4096> buf{};
-        std::size_t n = 0;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-            r.out.append(buf.data(), n);
-        const int status = ::pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        CliRun r = rt593::test::run_program(cli, args);
+        last_err = r.err;
         return r;
     }
-    std::string stderr_text() const
-    {
-        std::ifstream in(dir / "stderr.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    // What the last run wrote to stderr.
+    const std::string& stderr_text() const { return last_err; }
     std::vector<unsigned char> bytes() const
     {
         std::ifstream in(file, std::ios::binary);

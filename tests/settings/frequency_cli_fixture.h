@@ -2,10 +2,10 @@
 // frequency and alert keys.
 #pragma once
 
+#include "support/run_program.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -13,18 +13,13 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace rt593::testing {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using CliRun = test::ProgramRun;
 
 class TableCli : public ::testing::Test {
 protected:
@@ -52,35 +47,7 @@ protected:
             fs::remove_all(dir);
     }
 
-    static std::string quoted(const std::string& s)
-    {
-        std::string q = "'";
-        for (char c : s)
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    }
-
-    CliRun run(const std::vector<std::string>& args)
-    {
-        const fs::path err = dir / "stderr.txt";
-        std::string cmd = quoted(cli.string());
-        for (const auto& a : args)
-            cmd += " " + quoted(a);
-        cmd += " 2>" + quoted(err.string()) + " </dev/null";
-        CliRun r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p)
-            return r;
-        std::array<char, 4096> buf{};
-        std::size_t n = 0;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-            r.out.append(buf.data(), n);
-        const int status = ::pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(err);
-        r.err.assign(std::istreambuf_iterator<char>(in), {});
-        return r;
-    }
+    CliRun run(const std::vector<std::string>& args) { return test::run_program(cli, args); }
 
     // `set` on the test's file.
     CliRun set(std::initializer_list<std::string> edits)

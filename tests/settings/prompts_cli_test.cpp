@@ -1,14 +1,13 @@
 // The prompt and music keys of rt593-cli, end to end: edits made through `set` and read
 // back from the saved bytes and from `show`.
 #include "settings/prompts.h"
+#include "support/run_program.h"
 #include "table/factory.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,43 +22,9 @@ namespace fs = std::filesystem;
 
 const std::string cli = std::string(RT593_BIN_DIR) + "/rt593-cli";
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
+using CliRun = test::ProgramRun;
 
-// Runs the program directly (no shell), collecting stdout.
-CliRun run_cli(std::vector<std::string> args)
-{
-    CliRun r;
-    int pipefd[2];
-    if (::pipe(pipefd) != 0)
-        return r;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipefd[1], 1);
-        if (FILE* null = std::fopen("/dev/null", "w"))
-            ::dup2(::fileno(null), 2);  // the refusals' messages are not what is checked here
-        ::close(pipefd[0]);
-        ::close(pipefd[1]);
-        std::vector<char*> argv{const_cast<char*>(cli.c_str())};
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(cli.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(pipefd[1]);
-    char buf[4096];
-    ssize_t n = 0;
-    while ((n = ::read(pipefd[0], buf, sizeof buf)) > 0)
-        r.out.append(buf, static_cast<std::size_t>(n));
-    ::close(pipefd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+CliRun run_cli(const std::vector<std::string>& args) { return test::run_program(cli, args); }
 
 std::vector<unsigned char> bytes_of(const fs::path& p)
 {
