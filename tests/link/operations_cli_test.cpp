@@ -1,5 +1,6 @@
 // rt593-cli's pager commands end to end: the real program against rt593-boardsim on a
 // pseudo-terminal, through the start-up password, the board search and the real serial port.
+#include "support/boardsim_process.h"
 #include "files/password_file.h"
 #include "table/pager_table.h"
 
@@ -76,45 +77,6 @@ Ran run(const std::string& exe, std::vector<std::string> args, const std::vector
     return r;
 }
 
-// rt593-boardsim with the slave path from its first line.
-struct Board {
-    explicit Board(std::vector<std::string> args)
-    {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::close(out[1]);
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 2);
-            static std::string exe = bin_dir + "/rt593-boardsim";
-            std::vector<char*> argv{exe.data()};
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(exe.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            path += c;
-        ::close(out[0]);
-    }
-    ~Board()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-    pid_t pid = -1;
-    std::string path;
-};
-
 class CliAgainstBoardsim : public ::testing::Test {
 protected:
     void SetUp() override
@@ -155,7 +117,7 @@ protected:
 
 TEST_F(CliAgainstBoardsim, ReadAsksThePagersPasswordAndSavesTheImage)
 {
-    Board board({"--factory", "--fault", std::string("password=") + pager_secret});
+    BoardsimProcess board({"--factory", "--fault", std::string("password=") + pager_secret}, true);
     ASSERT_FALSE(board.path.empty());
     const fs::path out = dir / "read.tbl";
 
@@ -181,7 +143,7 @@ TEST_F(CliAgainstBoardsim, ReadAsksThePagersPasswordAndSavesTheImage)
 TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
 {
     const fs::path saved = dir / "board.tbl";
-    Board board({"--factory", "--save-to", saved.string()});
+    BoardsimProcess board({"--factory", "--save-to", saved.string()}, true);
     ASSERT_FALSE(board.path.empty());
 
     // A table with a password of its own, so the trace has a secret to hide.
@@ -235,7 +197,7 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
 
 TEST_F(CliAgainstBoardsim, SeriesProgramsConsecutiveCapcodes)
 {
-    Board board({"--erased"});
+    BoardsimProcess board({"--erased"}, true);
     ASSERT_FALSE(board.path.empty());
     {
         const Ran r = run(bin_dir + "/rt593-cli", {"factory", (dir / "factory.tbl").string()}, {}, dir);
@@ -256,7 +218,7 @@ TEST_F(CliAgainstBoardsim, SeriesProgramsConsecutiveCapcodes)
 
 TEST_F(CliAgainstBoardsim, NoWayAroundTheStartUpPassword)
 {
-    Board board({"--factory"});
+    BoardsimProcess board({"--factory"}, true);
     ASSERT_FALSE(board.path.empty());
     const Ran wrong = cli(board.path, {"firmware"}, {"RT593_PASSWORD=999999"});
     EXPECT_EQ(wrong.status, 1);
@@ -294,7 +256,7 @@ TEST_F(CliAgainstBoardsim, FaultsEndWithTheirMessages)
     };
     const std::string out = (dir / "x.tbl").string();
     for (const auto& c : cases) {
-        Board board(c.board);
+        BoardsimProcess board(c.board, true);
         ASSERT_FALSE(board.path.empty());
         std::vector<std::string> command = c.command;
         if (command.front() == "read")

@@ -1,5 +1,6 @@
 // The real QSerialPort backend end to end: the simulated board on a pseudo-terminal, served
 // by a thread of the test or by the rt593-boardsim program.
+#include "support/boardsim_process.h"
 #include "link_test_support.h"
 
 #include "link/qt_serial_port.h"
@@ -149,50 +150,6 @@ TEST(QtSerialPortBackend, PermissionAdviceNamesTheOwningGroup)
     ::unlink(path.c_str());
     ::rmdir(dir_template);
 }
-
-// A started rt593-boardsim with its stdout's first line read.
-struct BoardsimProcess {
-    explicit BoardsimProcess(std::vector<std::string> args)
-    {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::close(out[1]);
-            std::vector<char*> argv;
-            static std::string exe = std::string(RT593_BIN_DIR) + "/rt593-boardsim";
-            argv.push_back(exe.data());
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(exe.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            path += c;
-        ::close(out[0]);
-    }
-    int stop()
-    {
-        int status = 0;
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-        return status;
-    }
-    ~BoardsimProcess()
-    {
-        if (pid > 0)
-            stop();
-    }
-    pid_t pid = -1;
-    std::string path;
-};
 
 TEST(BoardsimProgram, ServesThePtyAndSavesTheMemory)
 {
