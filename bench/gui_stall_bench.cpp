@@ -7,7 +7,7 @@
 //   gui_stall_bench [--pty]
 #include "sim/pty_board.h"
 #include "ui/binding.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/pager_commands_link.h"
 
@@ -64,7 +64,7 @@ struct Result {
 Result run_session(const BoardOptions& options)
 {
     Result r;
-    Form1 form(QString::fromLatin1(interface_usb));
+    MainWindow form(QString::fromLatin1(interface_usb));
     Binding binding(binding_host(form), form.state(), &form);
     form.attach(binding);
     form.hooks().password = [] { return std::optional<AccessLevel>(AccessLevel{}); };

@@ -1,6 +1,6 @@
 // The RT593 programmer: the main window over the serial (or parallel-port) board.
 #include "ui/binding.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/pager_commands_link.h"
 
 #include <QApplication>
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     const QString kind = QStringLiteral(RT593_INTERFACE_KIND);
-    Form1 form(kind);
+    MainWindow form(kind);
     Binding binding(binding_host(form), form.state(), &form);
     form.attach(binding);
 

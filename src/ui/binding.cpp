@@ -6,7 +6,7 @@
 #include "ui/alerts_page.h"
 #include "ui/capcode_page.h"
 #include "ui/controls.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/frequency_page.h"
 #include "ui/message_box.h"
 #include "ui/music_page.h"
@@ -28,7 +28,7 @@ namespace rt593 {
 using ui::indexed_name;
 using ui::qs;
 
-BindingHost binding_host(Form1& form)
+BindingHost binding_host(MainWindow& form)
 {
     BindingHost host;
     for (int i = 0; i < 5; ++i)

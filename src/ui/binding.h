@@ -54,9 +54,9 @@ struct PageContext {
     std::function<LongPairs()> pairs;
 };
 
-class Form1;
+class MainWindow;
 // The pages, the hidden group, the background and the slider placement of the window.
-BindingHost binding_host(Form1& form);
+BindingHost binding_host(MainWindow& form);
 
 // Fill steps that belong to pages wired by other parts of the window (prompts, music,
 // alerts). Each runs at its place in `init_ctl` when set; an unset one is skipped.

@@ -1,17 +1,17 @@
 #include "ui/connection_monitor.h"
 
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include <QPointer>
 #include <QTimer>
 
 namespace rt593 {
 
-LinkHooks window_link_hooks(Form1& form)
+LinkHooks window_link_hooks(MainWindow& form)
 {
     LinkHooks hooks;
     // The link may outlive the window by a few statements at exit.
-    QPointer<Form1> window(&form);
+    QPointer<MainWindow> window(&form);
     hooks.board_state = [window](BoardState s) {
         if (window)
             window->show_board_state(s == BoardState::Connected);
@@ -27,7 +27,7 @@ LinkHooks window_link_hooks(Form1& form)
     return hooks;
 }
 
-void install_connection_monitor(Form1& form, UsbLink& link)
+void install_connection_monitor(MainWindow& form, UsbLink& link)
 {
     if (form.state().interface_kind != QLatin1String(interface_usb))
         return;

@@ -7,13 +7,13 @@
 
 namespace rt593 {
 
-class Form1;
+class MainWindow;
 
 // How the link reaches the window: the status line with the Pager menu, and Timer1.
-LinkHooks window_link_hooks(Form1& form);
+LinkHooks window_link_hooks(MainWindow& form);
 
 // The board search of start-up, the Timer1 tick and the exit command (mode "r" when a
 // board is known), for the serial board. Nothing is installed for the other board kind.
-void install_connection_monitor(Form1& form, UsbLink& link);
+void install_connection_monitor(MainWindow& form, UsbLink& link);
 
 }  // namespace rt593

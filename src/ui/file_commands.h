@@ -1,4 +1,4 @@
-// The File menu's table commands (Open, Save, Save As) are Form1 members; this header
+// The File menu's table commands (Open, Save, Save As) are MainWindow members; this header
 // holds what they share with the rest of the window: the file dialogs, which tests
 // replace, the caption rule and the path conversion.
 #pragma once

@@ -1,6 +1,6 @@
 #include "ui/layout.h"
 
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

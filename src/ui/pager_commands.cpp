@@ -2,7 +2,7 @@
 
 #include "link/usb_link.h"
 #include "ui/binding.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,7 +22,7 @@ QString indexed(const char* name, int index)
 
 }  // namespace
 
-PagerCommands::PagerCommands(Form1& form, UsbLink& link, GuiOperator& op)
+PagerCommands::PagerCommands(MainWindow& form, UsbLink& link, GuiOperator& op)
     : form_(form), link_(link), op_(op)
 {
     OperationHooks hooks;
@@ -71,7 +71,7 @@ void PagerCommands::store_state()
 void PagerCommands::run(int action)
 {
     form_.state().pager_action = action;
-    Form2 window(&form_);
+    ProgrammingWindow window(&form_);
     window_ = &window;
     op_.set_view(&window);
     window.activated = [this] { activate(); };
@@ -106,7 +106,7 @@ void PagerCommands::activate()
 {
     if (!window_)
         return;
-    Form2& w = *window_;
+    ProgrammingWindow& w = *window_;
     AppState& st = form_.state();
     load_state();
     if (!board_found()) {
@@ -147,7 +147,7 @@ void PagerCommands::write_click()
 {
     if (!window_ || window_->busy())
         return;
-    Form2& w = *window_;
+    ProgrammingWindow& w = *window_;
     AppState& st = form_.state();
     auto* first_box = form_.findChild<QLineEdit*>(indexed("txtAddr", 0));
     const QString caption = QLatin1String(auto_capcode_caption.data(), qsizetype(auto_capcode_caption.size()));

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "link/operations.h"
-#include "ui/form2.h"
+#include "ui/programming_window.h"
 #include "ui/gui_operator.h"
 
 #include <QPointer>
@@ -14,12 +14,12 @@
 
 namespace rt593 {
 
-class Form1;
+class MainWindow;
 class UsbLink;
 
 class PagerCommands final {
 public:
-    PagerCommands(Form1& form, UsbLink& link, GuiOperator& op);
+    PagerCommands(MainWindow& form, UsbLink& link, GuiOperator& op);
     ~PagerCommands();
     PagerCommands(const PagerCommands&) = delete;
     PagerCommands& operator=(const PagerCommands&) = delete;
@@ -35,10 +35,10 @@ public:
     void check_firmware();
 
     // The programming window while it is open.
-    Form2* window() const { return window_.data(); }
+    ProgrammingWindow* window() const { return window_.data(); }
     // Called whenever the open window waits for the user (series mode: after it opened and
     // after every Write click). Tests drive the window from here.
-    std::function<void(Form2&)> waiting;
+    std::function<void(ProgrammingWindow&)> waiting;
 
     // The Write button of the series mode, callable directly.
     void write_click();
@@ -56,12 +56,12 @@ private:
     void store_state();
     void set_main_window_enabled(bool enabled);
 
-    Form1& form_;
+    MainWindow& form_;
     UsbLink& link_;
     GuiOperator& op_;
     ProgramState prog_;
     std::unique_ptr<PagerOperations> ops_;
-    QPointer<Form2> window_;
+    QPointer<ProgrammingWindow> window_;
 };
 
 }  // namespace rt593

@@ -3,7 +3,7 @@
 #include "link/qt_serial_port.h"
 #include "link/simulated_link.h"
 #include "ui/connection_monitor.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -52,7 +52,7 @@ std::unique_ptr<Clock> window_clock()
     return std::make_unique<SteadyClock>([] { QCoreApplication::processEvents(); });
 }
 
-WindowLink::WindowLink(Form1& form, const BoardOptions& options, std::unique_ptr<Clock> clock)
+WindowLink::WindowLink(MainWindow& form, const BoardOptions& options, std::unique_ptr<Clock> clock)
     : clock_(clock ? std::move(clock) : window_clock()), op_(&form), form_(&form)
 {
     SerialPortFactory factory = system_port_factory();
@@ -84,7 +84,7 @@ WindowLink::~WindowLink()
     if (!form_)
         return;
     form_->run_pager_command = nullptr;
-    FormHooks& hooks = form_->hooks();
+    MainWindowHooks& hooks = form_->hooks();
     hooks.check_firmware = nullptr;
     if (form_->state().interface_kind == QLatin1String(interface_usb)) {
         hooks.connect_board = nullptr;

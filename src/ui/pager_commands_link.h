@@ -20,7 +20,7 @@
 
 namespace rt593 {
 
-class Form1;
+class MainWindow;
 
 struct BoardOptions {
     std::optional<std::string> port;      // --port PATH: tried before every other port
@@ -44,7 +44,7 @@ std::unique_ptr<Clock> window_clock();
 class WindowLink {
 public:
     // `clock`: nullptr for window_clock().
-    WindowLink(Form1& form, const BoardOptions& options, std::unique_ptr<Clock> clock = nullptr);
+    WindowLink(MainWindow& form, const BoardOptions& options, std::unique_ptr<Clock> clock = nullptr);
     ~WindowLink();
     WindowLink(const WindowLink&) = delete;
     WindowLink& operator=(const WindowLink&) = delete;
@@ -68,7 +68,7 @@ private:
     GuiOperator op_;
     std::unique_ptr<UsbLink> link_;
     std::unique_ptr<PagerCommands> commands_;
-    QPointer<Form1> form_;
+    QPointer<MainWindow> form_;
     QString error_;
 };
 

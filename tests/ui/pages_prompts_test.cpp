@@ -261,9 +261,9 @@ TEST_F(PromptsPageTest, BoxesWidenWithTheWindow)
     const int plain = prompt(1)->width();
     const int icon = prompt(14)->width();
     EXPECT_LT(icon, plain);
-    w.resize_inner(2 * Form1::design_inner_width, 2 * Form1::design_inner_height);
+    w.resize_inner(2 * MainWindow::design_inner_width, 2 * MainWindow::design_inner_height);
     EXPECT_GT(prompt(1)->width(), plain);
-    w.resize_inner(Form1::design_inner_width, Form1::design_inner_height);
+    w.resize_inner(MainWindow::design_inner_width, MainWindow::design_inner_height);
     EXPECT_EQ(prompt(1)->width(), plain);
     EXPECT_EQ(prompt(14)->width(), icon);
 }

@@ -10,7 +10,7 @@
 
 namespace rt593::test {
 
-BoxLog::BoxLog(Form1& form) : form_(form)
+BoxLog::BoxLog(MainWindow& form) : form_(form)
 {
     old_message_ = set_message_sink([this](QWidget* parent, const QString& text, Icon icon) {
         const Box b = record(parent, text, icon, false);
@@ -51,7 +51,7 @@ Box BoxLog::record(QWidget* parent, const QString& text, Icon icon, bool questio
     b.icon = icon;
     b.question = question;
     b.main_window_enabled = form_.centralWidget()->isEnabled() && form_.menuBar()->isEnabled();
-    if (Form2* w = commands ? commands->window() : nullptr) {
+    if (ProgrammingWindow* w = commands ? commands->window() : nullptr) {
         b.over_programming_window = parent == w;
         b.status = w->Label1->text();
         b.maximum = w->PB1->maximum();

@@ -7,7 +7,7 @@
 
 #include "link/clock.h"
 #include "settings/capcodes.h"
-#include "ui/form2.h"
+#include "ui/programming_window.h"
 #include "ui/gui_operator.h"
 #include "ui/pager_commands_link.h"
 
@@ -50,7 +50,7 @@ struct Box {
 
 class BoxLog {
 public:
-    explicit BoxLog(Form1& form);
+    explicit BoxLog(MainWindow& form);
     ~BoxLog();
     BoxLog(const BoxLog&) = delete;
     BoxLog& operator=(const BoxLog&) = delete;
@@ -72,7 +72,7 @@ public:
 private:
     Box record(QWidget* parent, const QString& text, Icon icon, bool question);
 
-    Form1& form_;
+    MainWindow& form_;
     MessageSink old_message_;
     QuestionSink old_question_;
     PasswordSink old_password_;
@@ -95,7 +95,7 @@ struct ProgWin {
         return o;
     }
 
-    Form1& form() { return *window.form; }
+    MainWindow& form() { return *window.form; }
     AppState& st() { return window.form->state(); }
     SimBoard& board() { return *link->board(); }
     PagerCommands& commands() { return link->commands(); }

@@ -49,7 +49,7 @@ PagerTable distinct_pager(const PagerTable& factory, const FieldTag& tag)
     return t;
 }
 
-FieldTag tag_of(Form1& form, const QString& name)
+FieldTag tag_of(MainWindow& form, const QString& name)
 {
     QWidget* w = form.findChild<QWidget*>(name);
     EXPECT_NE(w, nullptr) << name.toStdString();
@@ -191,7 +191,7 @@ TEST_F(ProgWinTest, ACloseRequestDuringATransferIsIgnored)
     int ignored = -1;
     bool still_open = false;
     w.log->on_box = [&](const Box&) {
-        Form2* win = w.commands().window();
+        ProgrammingWindow* win = w.commands().window();
         ASSERT_NE(win, nullptr);
         win->close();
         QTest::keyClick(win, Qt::Key_Escape);
@@ -290,7 +290,7 @@ protected:
     void run_series(int clicks)
     {
         int click = 0;
-        w.commands().waiting = [&, clicks](Form2& win) {
+        w.commands().waiting = [&, clicks](ProgrammingWindow& win) {
             if (click > 0) {
                 programmed.push_back(first_capcode(w.board().memory()));
                 captions.push_back(win.lblAuto1->text());
@@ -353,7 +353,7 @@ TEST_F(ProgWinSeries, AFailedPagerDoesNotIncreaseAndTheWindowWaitsForTheNext)
     // The second pager is of another model: its write is refused (level 0 does not look),
     // so make the verify fail instead by a board that drops out after the write.
     int click = 0;
-    w.commands().waiting = [&](Form2& win) {
+    w.commands().waiting = [&](ProgrammingWindow& win) {
         if (click == 1)
             w.board().faults.wrong_checksum = true;  // the verify of the second click fails
         if (click == 2) {
@@ -508,7 +508,7 @@ TEST(ProgWinRestricted, TheWriteKeepsThePagersContrastUnlessTheSliderMoved)
 
 TEST_F(ProgWinTest, StatusLineFollowsTheBoardBeingUnpluggedAndPluggedIn)
 {
-    Form1& f = w.form();
+    MainWindow& f = w.form();
     f.hooks().timer1_tick();
     ASSERT_EQ(f.lblMsg->text(), QStringLiteral("  The Programmed Board Connect !"));
 

@@ -49,7 +49,7 @@ protected:
 
     bool start() { return window.start(); }
     QString file(const QString& name) const { return window.folder_file(name); }
-    Form1& form() { return *window.form; }
+    MainWindow& form() { return *window.form; }
     AppState& state() { return window.form->state(); }
 
     struct Dialog {

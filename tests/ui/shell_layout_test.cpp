@@ -24,7 +24,7 @@ struct Placed {
 };
 
 // What every scaled control looks like right now, by object name.
-QHash<QString, Placed> snapshot(Form1& form)
+QHash<QString, Placed> snapshot(MainWindow& form)
 {
     QHash<QString, Placed> out;
     for (QWidget* w : window_controls(form.inner()))
@@ -48,7 +48,7 @@ class ShellLayout : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window.also_build([](Form1& form) {
+        window.also_build([](MainWindow& form) {
             // A combo, a box and a text box of our own at known places, as a page holds them.
             auto* combo = new QComboBox(form.page(1));
             combo->setObjectName(QStringLiteral("cboProbe"));
@@ -62,7 +62,7 @@ protected:
             hidden->setGeometry(10, 10, 80, 20);
         });
         ASSERT_TRUE(window.start());
-        ASSERT_EQ(window.form->inner()->size(), QSize(Form1::design_inner_width, Form1::design_inner_height));
+        ASSERT_EQ(window.form->inner()->size(), QSize(MainWindow::design_inner_width, MainWindow::design_inner_height));
         design = snapshot(*window.form);
     }
 
@@ -72,8 +72,8 @@ protected:
 
 TEST_F(ShellLayout, CaptureTakesTheStartUpSizeAndEveryControl)
 {
-    EXPECT_EQ(window.form->load_width(), Form1::design_inner_width);
-    EXPECT_EQ(window.form->load_height(), Form1::design_inner_height);
+    EXPECT_EQ(window.form->load_width(), MainWindow::design_inner_width);
+    EXPECT_EQ(window.form->load_height(), MainWindow::design_inner_height);
     for (const char* name : {"picTabBack", "picSet", "picSet7", "EMoptCode", "lblMsg", "ModifyOpt", "Slider1",
                              "cboProbe", "txtProbe", "lblOutsideProbe", "fraOutside"}) {
         QWidget* w = window.find<QWidget>(QString::fromLatin1(name));
@@ -92,8 +92,8 @@ TEST_F(ShellLayout, TwiceTheSizeDoublesEveryPlaceSizeAndFontThenReturnsExactly)
     // here only the scaling itself is looked at.
     window.form->hooks().relayout_capcodes = {};
     window.form->hooks().prompt_resize = {};
-    window.resize_inner(2 * Form1::design_inner_width, 2 * Form1::design_inner_height);
-    ASSERT_EQ(window.form->inner()->size(), QSize(2 * Form1::design_inner_width, 2 * Form1::design_inner_height));
+    window.resize_inner(2 * MainWindow::design_inner_width, 2 * MainWindow::design_inner_height);
+    ASSERT_EQ(window.form->inner()->size(), QSize(2 * MainWindow::design_inner_width, 2 * MainWindow::design_inner_height));
 
     int checked = 0;
     for (QWidget* w : window_controls(window.form->inner())) {
@@ -120,7 +120,7 @@ TEST_F(ShellLayout, TwiceTheSizeDoublesEveryPlaceSizeAndFontThenReturnsExactly)
     EXPECT_EQ(combo->height(), combo->sizeHint().height());
     EXPECT_LT(combo->height(), 2 * combo->property(design_geometry_property).toRect().height());
 
-    window.resize_inner(Form1::design_inner_width, Form1::design_inner_height);
+    window.resize_inner(MainWindow::design_inner_width, MainWindow::design_inner_height);
     const auto back = snapshot(*window.form);
     for (auto it = design.constBegin(); it != design.constEnd(); ++it) {
         ASSERT_TRUE(back.contains(it.key()));
@@ -131,7 +131,7 @@ TEST_F(ShellLayout, TwiceTheSizeDoublesEveryPlaceSizeAndFontThenReturnsExactly)
 
 TEST_F(ShellLayout, WidthAloneScalesAcrossButKeepsFontsAndHeights)
 {
-    window.resize_inner(2 * Form1::design_inner_width, Form1::design_inner_height);
+    window.resize_inner(2 * MainWindow::design_inner_width, MainWindow::design_inner_height);
     for (const char* name : {"picSet", "EMoptStatus", "lblMsg", "txtProbe", "ModifyOpt"}) {
         QWidget* w = window.find<QWidget>(QString::fromLatin1(name));
         const QRect d = w->property(design_geometry_property).toRect();
@@ -151,8 +151,8 @@ TEST_F(ShellLayout, ManyResizesDoNotDrift)
 
     // An odd factor: every control is computed from its design values, so rounding never
     // piles up.
-    const double sx = 1111.0 / Form1::design_inner_width;
-    const double sy = 999.0 / Form1::design_inner_height;
+    const double sx = 1111.0 / MainWindow::design_inner_width;
+    const double sy = 999.0 / MainWindow::design_inner_height;
     window.resize_inner(1111, 999);
     auto* text = window.find<QLineEdit>(QStringLiteral("txtProbe"));
     const QRect d = text->property(design_geometry_property).toRect();
@@ -160,7 +160,7 @@ TEST_F(ShellLayout, ManyResizesDoNotDrift)
     EXPECT_DOUBLE_EQ(text->font().pointSizeF(),
                      text->property(design_font_size_property).toDouble() * std::min(sx, sy));
 
-    window.resize_inner(Form1::design_inner_width, Form1::design_inner_height);
+    window.resize_inner(MainWindow::design_inner_width, MainWindow::design_inner_height);
     const auto back = snapshot(*window.form);
     for (auto it = design.constBegin(); it != design.constEnd(); ++it) {
         EXPECT_EQ(back[it.key()].geometry, it.value().geometry) << it.key().toStdString();

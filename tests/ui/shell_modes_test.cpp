@@ -37,7 +37,7 @@ class ShellModes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window.also_build([](Form1& form) {
+        window.also_build([](MainWindow& form) {
             int y = 20;
             for (const Probe& p : probes) {
                 const QString name = QString::fromLatin1(p.name);
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(ShellModes, WindowOpensOnTheFirstTabInModifyMode)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     EXPECT_TRUE(f.ModifyOpt->isChecked());
     EXPECT_FALSE(f.write_mode());
     EXPECT_EQ(f.current_tab(), 0);
@@ -92,7 +92,7 @@ TEST_F(ShellModes, TabStripHasItsCaptionsInOrderWithLabelsBeneath)
     const char* captions[] = {"Freq. & Codes", "Alerts & Status", "Prompts Edit", "Source Prompts", "Music &Tone"};
     const char* pages[] = {"picSet", "picSet2", "picSet5", "picSet6", "picSet7"};
     const char* labels[] = {"Label14", "Label15", "lblPEdit", "lblSource", "lblMusic(0)"};
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     int left = -1;
     for (int i = 0; i < 5; ++i) {
         QPushButton* b = f.tab_button(i);
@@ -110,7 +110,7 @@ TEST_F(ShellModes, TabStripHasItsCaptionsInOrderWithLabelsBeneath)
 
 TEST_F(ShellModes, TabClickBringsItsPageToTheFrontAndHidesItsButton)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     QTest::mouseClick(f.tab_button(3), Qt::LeftButton);
     EXPECT_EQ(f.current_tab(), 3);
     EXPECT_TRUE(f.tab_button(3)->isHidden());
@@ -127,7 +127,7 @@ TEST_F(ShellModes, TabClickBringsItsPageToTheFrontAndHidesItsButton)
 
 TEST_F(ShellModes, WriteModeDisablesEditControlsByNameAndHidesTheSlider)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     QTest::mouseClick(f.WriteOpt, Qt::LeftButton);
     ASSERT_TRUE(f.write_mode());
     for (const Probe& p : probes)
@@ -150,7 +150,7 @@ TEST_F(ShellModes, WriteModeDisablesEditControlsByNameAndHidesTheSlider)
 
 TEST_F(ShellModes, ModifyModeEnablesEveryEditControlAgainAndRedrawsTheFrames)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     probe("txtProbe")->setEnabled(false);  // as a dependency rule may have left it
     f.set_write_mode(true);
     const int frames_before = set_frame_runs;
@@ -164,7 +164,7 @@ TEST_F(ShellModes, ModifyModeEnablesEveryEditControlAgainAndRedrawsTheFrames)
 
 TEST_F(ShellModes, SpaceInWriteModeWritesEvenWithAControlFocusedAndIsSwallowed)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     f.set_write_mode(true);
     auto* button = qobject_cast<QPushButton*>(probe("cmdProbe"));
     QSignalSpy clicked(button, &QPushButton::clicked);
@@ -196,7 +196,7 @@ TEST_F(ShellModes, SpaceInAnotherWindowIsLeftAlone)
 
 TEST_F(ShellModes, PagerMenuItemsCarryTheirShortcutsAndActions)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     EXPECT_EQ(f.mnuEntire->text(), QStringLiteral("Read"));
     EXPECT_EQ(f.mnuEB->text(), QStringLiteral("Write"));
     EXPECT_EQ(f.mnuEB1->text(), QStringLiteral("Verfy"));
@@ -219,7 +219,7 @@ TEST_F(ShellModes, PagerMenuItemsCarryTheirShortcutsAndActions)
 
 TEST_F(ShellModes, PagerCommandStopsTheTimerWhileTheProgrammingWindowIsOpen)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     bool timer_ran_during = true;
     f.run_pager_command = [&](int) { timer_ran_during = f.Timer1->isActive(); };
     f.mnuEB->trigger();
@@ -230,7 +230,7 @@ TEST_F(ShellModes, PagerCommandStopsTheTimerWhileTheProgrammingWindowIsOpen)
 
 TEST_F(ShellModes, RefusedEntryCancelsTheNextPagerCommandOnly)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     f.state().entry_rejected = true;
     f.mnuEB->trigger();
     EXPECT_TRUE(commands.empty());
@@ -241,7 +241,7 @@ TEST_F(ShellModes, RefusedEntryCancelsTheNextPagerCommandOnly)
 
 TEST_F(ShellModes, PagerCommandTakesTheFocusFromTheEntryBeingEdited)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     f.activateWindow();
     auto* text = qobject_cast<QLineEdit*>(probe("txtProbe"));
     f.select_tab(2);
@@ -256,7 +256,7 @@ TEST_F(ShellModes, PagerCommandTakesTheFocusFromTheEntryBeingEdited)
 
 TEST_F(ShellModes, MenuShortcutsWinOverATextBoxsOwnKeys)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     f.activateWindow();
     f.select_tab(2);
     auto* text = qobject_cast<QLineEdit*>(probe("txtProbe"));
@@ -292,7 +292,7 @@ TEST_F(ShellModes, SliderIsTheContrastSliderFromOneToEight)
 
 TEST_F(ShellModes, FillingTheControlsShowsTheStoredContrast)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     const struct {
         std::uint8_t stored;
         int shown;
@@ -312,7 +312,7 @@ TEST_F(ShellModes, FillingTheControlsShowsTheStoredContrast)
 
 TEST_F(ShellModes, MovingTheMouseOverTheBackgroundEndsAnEntry)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     f.activateWindow();
     f.select_tab(2);
     auto* text = qobject_cast<QLineEdit*>(probe("txtProbe"));
@@ -327,7 +327,7 @@ TEST_F(ShellModes, MovingTheMouseOverTheBackgroundEndsAnEntry)
 
 TEST_F(ShellModes, SetupDisksRunsOnlyAfterTheEntryCheckAndWhenItExists)
 {
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     emit f.mnuFile->aboutToShow();
     EXPECT_FALSE(f.mnuSetupDisks->isEnabled());  // the setup-disk window is not part of this program yet
 

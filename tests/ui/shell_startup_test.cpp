@@ -29,9 +29,9 @@ AccessLevel level(int user_level, bool need_board = false, bool read_password_on
 TEST(ShellStartUp, StepsRunInTheirOrder)
 {
     TestWindow window(level(0), QStringLiteral("USB"), false);
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     std::vector<std::string> steps;
-    FormHooks& h = f.hooks();
+    MainWindowHooks& h = f.hooks();
     h.build = [&] { steps.push_back("build"); };
     h.measure_capcodes = [&] { steps.push_back("measure"); };
     h.password = [&] {
@@ -51,8 +51,8 @@ TEST(ShellStartUp, StepsRunInTheirOrder)
     };
     h.read_CapLen = [&] {
         steps.push_back("read_CapLen");
-        EXPECT_EQ(f.load_width(), Form1::design_inner_width);
-        EXPECT_EQ(f.load_height(), Form1::design_inner_height);
+        EXPECT_EQ(f.load_width(), MainWindow::design_inner_width);
+        EXPECT_EQ(f.load_height(), MainWindow::design_inner_height);
     };
     h.init_ctl = [&] { steps.push_back("init_ctl"); };
     f.state().entry_rejected = true;
@@ -82,7 +82,7 @@ TEST(ShellStartUp, UsbBuildShowsItsCaptionAndMessageLine)
 {
     TestWindow window;
     ASSERT_TRUE(window.start());
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Norvale USB RT593 V1.09"));
     EXPECT_FALSE(f.lblMsg->isHidden());
     EXPECT_EQ(f.lblMsg->text(), QStringLiteral("Message:"));
@@ -97,7 +97,7 @@ TEST(ShellStartUp, ParallelPortBuildFindsNoBoardAndSaysSo)
     window.form->hooks().connect_board = {};  // the parallel-port search of this platform
     MessageRecorder boxes;
     ASSERT_TRUE(window.start());
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("The Programmed Board is not responding!"));
     EXPECT_EQ(boxes.boxes[0].icon, Icon::Exclamation);
@@ -110,7 +110,7 @@ TEST(ShellStartUp, BoardStateShowsInTheMessageLineAndPagerMenu)
 {
     TestWindow window;
     ASSERT_TRUE(window.start());
-    Form1& f = *window.form;
+    MainWindow& f = *window.form;
     f.show_board_state(false);
     EXPECT_EQ(f.lblMsg->text(), QStringLiteral("  The Programmed Board Disconnect !"));
     EXPECT_EQ(f.lblMsg->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -124,7 +124,7 @@ TEST(ShellStartUp, BoardStateShowsInTheMessageLineAndPagerMenu)
 TEST(ShellStartUp, FactoryTableHidesItsControlsAndFillsTheLists)
 {
     TestWindow window;
-    window.also_build([](Form1& form) {
+    window.also_build([](MainWindow& form) {
         for (int i = 0; i < 3; ++i) {
             const QString name = QStringLiteral("cboBatLev(%1)").arg(i);
             if (!form.findChild<QWidget*>(name)) {
@@ -174,7 +174,7 @@ TEST(ShellStartUp, RestrictedUsersSeeNoSetupDisksModesOrSynthesizer)
     for (const LevelCase& c : level_cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.user_level << " read password " << c.read_password_on);
         TestWindow window(level(c.user_level, false, c.read_password_on));
-        window.also_build([](Form1& form) {
+        window.also_build([](MainWindow& form) {
             // Make sure every control the rule names exists, whether or not the binding made it.
             if (!form.findChild<QWidget*>(QStringLiteral("picPLL")))
                 (new QWidget(form.page(0)))->setObjectName(QStringLiteral("picPLL"));
@@ -184,7 +184,7 @@ TEST(ShellStartUp, RestrictedUsersSeeNoSetupDisksModesOrSynthesizer)
                 (new QLineEdit(form.page(0)))->setObjectName(QStringLiteral("txtPass1"));
         });
         ASSERT_TRUE(window.start());
-        Form1& f = *window.form;
+        MainWindow& f = *window.form;
         EXPECT_EQ(f.mnuSetupDisks->isVisible(), c.commands_shown);
         EXPECT_EQ(!f.ModifyOpt->isHidden(), c.commands_shown);
         EXPECT_EQ(!f.WriteOpt->isHidden(), c.commands_shown);

@@ -71,7 +71,7 @@ std::vector<QString> MessageRecorder::texts() const
 TestWindow::TestWindow(const AccessLevel& access, const QString& interface_kind, bool with_binding)
 {
     app();
-    form = std::make_unique<Form1>(interface_kind);
+    form = std::make_unique<MainWindow>(interface_kind);
     form->state().app_folder = dir.path();
     if (with_binding) {
         binding = std::make_unique<Binding>(binding_host(*form), form->state());
@@ -88,7 +88,7 @@ TestWindow::~TestWindow()
     pump_events();
 }
 
-void TestWindow::also_build(std::function<void(Form1&)> extra)
+void TestWindow::also_build(std::function<void(MainWindow&)> extra)
 {
     auto before = form->hooks().build;
     form->hooks().build = [before, extra, f = form.get()] {

@@ -4,7 +4,7 @@
 
 #include "ui/app_state.h"
 #include "ui/binding.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ struct TestWindow {
     TestWindow& operator=(const TestWindow&) = delete;
 
     // Runs after the binding built its controls and before the layout capture.
-    void also_build(std::function<void(Form1&)> extra);
+    void also_build(std::function<void(MainWindow&)> extra);
     // Start-up, then shows the window; false when start-up said the program ends.
     bool start(bool show = true);
     QString folder_file(const QString& name) const;
@@ -78,7 +78,7 @@ struct TestWindow {
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
     std::unique_ptr<Binding> binding;
 };
 

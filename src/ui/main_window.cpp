@@ -1,4 +1,4 @@
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include "settings/alerts.h"
 #include "table/factory.h"
@@ -110,7 +110,7 @@ QFont window_font()
     return font;
 }
 
-Form1::Form1(const QString& interface_kind, QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(const QString& interface_kind, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(window_font());
@@ -189,7 +189,7 @@ Form1::Form1(const QString& interface_kind, QWidget* parent) : QMainWindow(paren
     slider_->setMin(contrast_min);
     slider_->setMax(contrast_max);
     slider_->setValue(contrast_max);
-    connect(slider_, &EBSlider::Changed, this, &Form1::slider_changed);
+    connect(slider_, &EBSlider::Changed, this, &MainWindow::slider_changed);
 
     build_menus();
 
@@ -207,12 +207,12 @@ Form1::Form1(const QString& interface_kind, QWidget* parent) : QMainWindow(paren
     select_tab(0);
 }
 
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
 }
 
-void Form1::build_tabs()
+void MainWindow::build_tabs()
 {
     // The captions have to fit their designed widths ("Alerts & Status" in 99 pixels).
     QFont tab_font = window_font();
@@ -266,17 +266,17 @@ void Form1::build_tabs()
     }
 }
 
-void Form1::build_menus()
+void MainWindow::build_menus()
 {
     QMenuBar* bar = menuBar();
     mnuFile = bar->addMenu(QStringLiteral("File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuOpen = mnuFile->addAction(QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), this, &Form1::file_open);
-    mnuSave = mnuFile->addAction(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &Form1::file_save);
+    mnuOpen = mnuFile->addAction(QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), this, &MainWindow::file_open);
+    mnuSave = mnuFile->addAction(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &MainWindow::file_save);
     mnuSaveAs = mnuFile->addAction(QStringLiteral("Save As..."), QKeySequence(Qt::CTRL | Qt::Key_A), this,
-                                   &Form1::file_save_as);
+                                   &MainWindow::file_save_as);
     mnuFile->addSeparator();
-    mnuSetupDisks = mnuFile->addAction(QStringLiteral("Create Setup Disks"), this, &Form1::setup_disks);
+    mnuSetupDisks = mnuFile->addAction(QStringLiteral("Create Setup Disks"), this, &MainWindow::setup_disks);
     mnuExit = mnuFile->addAction(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), this, &QWidget::close);
 
     mnuPager = bar->addMenu(QStringLiteral("Pager"));
@@ -287,7 +287,7 @@ void Form1::build_menus()
 
     mnuHelp = bar->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuAbout = mnuHelp->addAction(QStringLiteral("About"), this, &Form1::about);
+    mnuAbout = mnuHelp->addAction(QStringLiteral("About"), this, &MainWindow::about);
     mnuFirmware = mnuHelp->addAction(QStringLiteral("Check Firmware"), this, [this] {
         if (hooks_.check_firmware)
             hooks_.check_firmware();
@@ -309,12 +309,12 @@ void Form1::build_menus()
     connect(mnuHelp, &QMenu::aboutToShow, this, [this] { mnuFirmware->setEnabled(bool(hooks_.check_firmware)); });
 }
 
-QString Form1::base_caption() const
+QString MainWindow::base_caption() const
 {
     return QStringLiteral("Norvale ") + state_.interface_kind + QStringLiteral(" RT593 V1.09");
 }
 
-void Form1::attach(Binding& b)
+void MainWindow::attach(Binding& b)
 {
     binding_ = &b;
     hooks_.build = [&b] { b.build(); };
@@ -331,22 +331,22 @@ void Form1::attach(Binding& b)
     };
 }
 
-QWidget* Form1::page(int tab) const
+QWidget* MainWindow::page(int tab) const
 {
     return tab >= 0 && tab < 5 ? pages_[static_cast<std::size_t>(tab)] : nullptr;
 }
 
-QPushButton* Form1::tab_button(int tab) const
+QPushButton* MainWindow::tab_button(int tab) const
 {
     return tab >= 0 && tab < 5 ? tab_buttons_[static_cast<std::size_t>(tab)] : nullptr;
 }
 
-QLabel* Form1::tab_label(int tab) const
+QLabel* MainWindow::tab_label(int tab) const
 {
     return tab >= 0 && tab < 5 ? tab_labels_[static_cast<std::size_t>(tab)] : nullptr;
 }
 
-void Form1::place_slider(QWidget* frame, QPoint at)
+void MainWindow::place_slider(QWidget* frame, QPoint at)
 {
     if (!frame)
         return;
@@ -366,7 +366,7 @@ void Form1::place_slider(QWidget* frame, QPoint at)
         slider_->hide();
 }
 
-void Form1::slider_changed()
+void MainWindow::slider_changed()
 {
     const ContrastView view =
         contrast_change(state_.table, slider_->Value(), state_.loaded_contrast, state_.contrast_changed);
@@ -376,14 +376,14 @@ void Form1::slider_changed()
     slider_sample_->setPalette(pal);
 }
 
-void Form1::read_contrast()
+void MainWindow::read_contrast()
 {
     const ContrastView view = fill_contrast(state_.table, state_.loaded_contrast, state_.contrast_changed);
     // Setting the value runs the slider's change routine, as moving it would.
     slider_->setValue(view.value);
 }
 
-void Form1::show_board_state(bool connected)
+void MainWindow::show_board_state(bool connected)
 {
     lblMsg->setText(QString::fromUtf8(connected ? "  The Programmed Board Connect !"
                                                 : "  The Programmed Board Disconnect !"));
@@ -394,7 +394,7 @@ void Form1::show_board_state(bool connected)
     mnuPager->menuAction()->setEnabled(connected);
 }
 
-void Form1::select_tab(int tab)
+void MainWindow::select_tab(int tab)
 {
     if (tab < 0 || tab >= 5)
         return;
@@ -407,17 +407,17 @@ void Form1::select_tab(int tab)
     pages_[static_cast<std::size_t>(tab)]->setFocus();
 }
 
-bool Form1::write_mode() const
+bool MainWindow::write_mode() const
 {
     return WriteOpt->isChecked();
 }
 
-void Form1::set_write_mode(bool write)
+void MainWindow::set_write_mode(bool write)
 {
     (write ? WriteOpt : ModifyOpt)->setChecked(true);
 }
 
-void Form1::apply_mode(bool write)
+void MainWindow::apply_mode(bool write)
 {
     set_edit_controls_enabled(inner_, !write);
     slider_->setVisible(!write);
@@ -425,12 +425,12 @@ void Form1::apply_mode(bool write)
         hooks_.set_frame();
 }
 
-void Form1::give_focus_to_background()
+void MainWindow::give_focus_to_background()
 {
     picTabBack_->setFocus();
 }
 
-void Form1::pager_command(int action)
+void MainWindow::pager_command(int action)
 {
     Timer1->stop();
     give_focus_to_background();
@@ -444,7 +444,7 @@ void Form1::pager_command(int action)
     Timer1->start();
 }
 
-void Form1::setup_disks()
+void MainWindow::setup_disks()
 {
     give_focus_to_background();
     QCoreApplication::processEvents();
@@ -456,13 +456,13 @@ void Form1::setup_disks()
         hooks_.setup_disks();
 }
 
-void Form1::about()
+void MainWindow::about()
 {
     AboutBox box(state_.interface_kind, this);
     box.exec();
 }
 
-void Form1::exit_command()
+void MainWindow::exit_command()
 {
     if (exiting_)
         return;
@@ -472,13 +472,13 @@ void Form1::exit_command()
         hooks_.exit_command();
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     exit_command();
     event->accept();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == inner_ && event->type() == QEvent::Resize) {
         if (captured_)
@@ -504,7 +504,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void Form1::capture_layout()
+void MainWindow::capture_layout()
 {
     if (layout())
         layout()->activate();
@@ -514,7 +514,7 @@ void Form1::capture_layout()
     captured_ = true;
 }
 
-void Form1::scale_layout()
+void MainWindow::scale_layout()
 {
     if (load_width_ <= 0 || load_height_ <= 0)
         return;
@@ -527,7 +527,7 @@ void Form1::scale_layout()
         hooks_.prompt_resize();
 }
 
-void Form1::select_band(int entry)
+void MainWindow::select_band(int entry)
 {
     auto* cboDft = findChild<QComboBox*>(QStringLiteral("cboDft"));
     if (hooks_.select_band) {
@@ -544,7 +544,7 @@ void Form1::select_band(int entry)
     }
 }
 
-void Form1::factory_effects()
+void MainWindow::factory_effects()
 {
     state_.table = build_factory_table();
     setWindowTitle(base_caption());
@@ -568,7 +568,7 @@ void Form1::factory_effects()
     select_band(0);
 }
 
-void Form1::hide_restricted_commands()
+void MainWindow::hide_restricted_commands()
 {
     if (state_.access.user_level == 0)
         return;
@@ -585,7 +585,7 @@ void Form1::hide_restricted_commands()
     }
 }
 
-void Form1::load_default_table()
+void MainWindow::load_default_table()
 {
     state_.table_path = QDir(state_.app_folder).filePath(QStringLiteral("default.tbl"));
     if (!QFileInfo(state_.table_path).isFile())
@@ -595,7 +595,7 @@ void Form1::load_default_table()
     state_.quiet_file_op = false;
 }
 
-std::optional<AccessLevel> Form1::ask_password()
+std::optional<AccessLevel> MainWindow::ask_password()
 {
     const MasterPasswordSetting master = load_master_password(to_fs_path(state_.app_folder));
     if (!master.error.empty())
@@ -603,7 +603,7 @@ std::optional<AccessLevel> Form1::ask_password()
     return run_password_dialog(state_.app_folder, master.password, this);
 }
 
-bool Form1::start_up()
+bool MainWindow::start_up()
 {
     if (hooks_.build)
         hooks_.build();

@@ -1,6 +1,6 @@
-#include "ui/form2.h"
+#include "ui/programming_window.h"
 
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,7 +38,7 @@ void colour_widget(QWidget* w, const QColor& background, const QColor& text)
 
 }  // namespace
 
-Form2::Form2(QWidget* owner) : QDialog(owner)
+ProgrammingWindow::ProgrammingWindow(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Pager Program"));
@@ -101,39 +101,39 @@ Form2::Form2(QWidget* owner) : QDialog(owner)
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
-Form2::~Form2() = default;
+ProgrammingWindow::~ProgrammingWindow() = default;
 
-void Form2::show_series_controls(bool auto_label, bool buttons)
+void ProgrammingWindow::show_series_controls(bool auto_label, bool buttons)
 {
     lblAuto1->setVisible(auto_label);
     cmdWrite->setVisible(buttons);
     cmdExit->setVisible(buttons);
 }
 
-void Form2::set_buttons_enabled(bool enabled)
+void ProgrammingWindow::set_buttons_enabled(bool enabled)
 {
     cmdWrite->setEnabled(enabled);
     cmdExit->setEnabled(enabled);
 }
 
-QColor Form2::bar_colour() const
+QColor ProgrammingWindow::bar_colour() const
 {
     return PB1->palette().color(QPalette::Highlight);
 }
 
-void Form2::set_progress_maximum(int maximum)
+void ProgrammingWindow::set_progress_maximum(int maximum)
 {
     PB1->setMaximum(std::max(maximum, 1));
 }
 
-void Form2::set_progress_position(int position)
+void ProgrammingWindow::set_progress_position(int position)
 {
     requested_position_ = position;
     // A read's last block reaches past the maximum (4096 against 4063): the bar shows full.
     PB1->setValue(std::clamp(position, PB1->minimum(), PB1->maximum()));
 }
 
-void Form2::set_progress_colour(BarColour colour)
+void ProgrammingWindow::set_progress_colour(BarColour colour)
 {
     QPalette pal = PB1->palette();
     pal.setColor(QPalette::Highlight,
@@ -141,12 +141,12 @@ void Form2::set_progress_colour(BarColour colour)
     PB1->setPalette(pal);
 }
 
-void Form2::set_status(const QString& text)
+void ProgrammingWindow::set_status(const QString& text)
 {
     Label1->setText(text);
 }
 
-void Form2::reject()
+void ProgrammingWindow::reject()
 {
     if (busy_) {
         ++ignored_closes_;
@@ -155,7 +155,7 @@ void Form2::reject()
     QDialog::reject();
 }
 
-void Form2::showEvent(QShowEvent* event)
+void ProgrammingWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (activated_once_)
@@ -168,7 +168,7 @@ void Form2::showEvent(QShowEvent* event)
     });
 }
 
-void Form2::closeEvent(QCloseEvent* event)
+void ProgrammingWindow::closeEvent(QCloseEvent* event)
 {
     if (busy_) {
         ++ignored_closes_;

@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace rt593 {
 
-class Form2 final : public QDialog, public ProgressView {
+class ProgrammingWindow final : public QDialog, public ProgressView {
     Q_OBJECT
 public:
     // Inner size in pixels; the outer 5205 x 3975 twips of the design include the frame.
@@ -25,8 +25,8 @@ public:
     // The bar of a read and a verify.
     static QColor read_colour() { return {128, 0, 128}; }
 
-    explicit Form2(QWidget* owner);
-    ~Form2() override;
+    explicit ProgrammingWindow(QWidget* owner);
+    ~ProgrammingWindow() override;
 
     QLabel* lblAuto1 = nullptr;
     QLabel* Label1 = nullptr;

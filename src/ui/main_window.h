@@ -28,7 +28,7 @@ class EBSlider;  // ui/eb_slider.h
 // Work done by other parts of the program at fixed points of start-up, resizing and the
 // menus. `attach(Binding&)` fills the binding's entries; main() fills the link's. An
 // empty entry is skipped (or takes the default named beside it).
-struct FormHooks {
+struct MainWindowHooks {
     // Start-up step 5. Default: the modal password dialog; nullopt ends the program.
     std::function<std::optional<AccessLevel>()> password;
     // Start-up step 10. Default: no board (the message of a failed search is the
@@ -72,7 +72,7 @@ inline constexpr const char* layout_fixed_property = "layoutFixed";
 // else the system's fixed font; the main window and its controls use it.
 QFont window_font();
 
-class Form1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // Design sizes, in pixels (twips / 15).
@@ -80,12 +80,12 @@ public:
     static constexpr int design_inner_height = 583;  // 8745 twips
 
     // `interface_kind`: "USB" or "LPT", the build's transport.
-    explicit Form1(const QString& interface_kind = QString::fromLatin1(interface_usb), QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(const QString& interface_kind = QString::fromLatin1(interface_usb), QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     AppState& state() { return state_; }
     const AppState& state() const { return state_; }
-    FormHooks& hooks() { return hooks_; }
+    MainWindowHooks& hooks() { return hooks_; }
 
     // Plugs the binding's start-up and resize steps into the hooks and keeps the pointer.
     // The binding is made on `binding_host(form)` (ui/binding.h).
@@ -181,7 +181,7 @@ private:
     void select_band(int entry);
 
     AppState state_;
-    FormHooks hooks_;
+    MainWindowHooks hooks_;
     Binding* binding_ = nullptr;
     QWidget* inner_ = nullptr;
     QWidget* picTabBack_ = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/file_commands.h"
 
 #include "files/table_file.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/message_box.h"
 
 #include <QComboBox>
@@ -83,12 +83,12 @@ std::filesystem::path to_fs_path(const QString& path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-void Form1::set_caption_path(const QString& path)
+void MainWindow::set_caption_path(const QString& path)
 {
     setWindowTitle(caption_with_path(windowTitle(), path));
 }
 
-void Form1::file_open()
+void MainWindow::file_open()
 {
     AppState& s = state_;
     QString path;
@@ -131,7 +131,7 @@ void Form1::file_open()
     set_caption_path(path);
 }
 
-void Form1::file_save_as()
+void MainWindow::file_save_as()
 {
     AppState& s = state_;
     QString path;
@@ -155,7 +155,7 @@ void Form1::file_save_as()
     set_caption_path(path);
 }
 
-void Form1::file_save()
+void MainWindow::file_save()
 {
     state_.quiet_file_op = true;
     file_save_as();
