@@ -14,29 +14,12 @@ bool printable_byte(std::uint8_t b)
     return b >= 32 && b <= 127;
 }
 
-bool digit(std::span<const std::uint8_t> text, std::size_t i)
-{
-    return i < text.size() && text[i] >= '0' && text[i] <= '9';
-}
-
 std::string with_overwrite_question(std::string_view text)
 {
     return std::string(text) + std::string(overwrite_question_tail);
 }
 
 }  // namespace
-
-ModelVerdict check_model_text(std::span<const std::uint8_t> text, bool test_version)
-{
-    if (!std::all_of(text.begin(), text.end(), printable_byte))
-        return ModelVerdict::Empty;
-    if (text.size() < model_code.size() || !std::equal(model_code.begin(), model_code.end(), text.begin()))
-        return ModelVerdict::WrongModel;
-    // Characters 8-9 and 11-12 of "RT593 V01.09".
-    if (test_version && !(digit(text, 7) && digit(text, 8) && digit(text, 10) && digit(text, 11)))
-        return ModelVerdict::BadVersion;
-    return ModelVerdict::Accepted;
-}
 
 std::string pager_password_text(std::span<const std::uint8_t, rw_password_size> bytes)
 {
@@ -47,20 +30,6 @@ std::string pager_password_text(std::span<const std::uint8_t, rw_password_size> 
         text.push_back(static_cast<char>(b));
     }
     return text;
-}
-
-std::optional<int> band_entry_of(const PagerTable& t)
-{
-    switch (t[band_id_at] >> 4) {
-    case 1:
-        return 0;
-    case 4:
-        return 1;
-    case 8:
-        return 2;
-    default:
-        return std::nullopt;
-    }
 }
 
 std::uint8_t merged_contrast(std::uint8_t table_byte, std::uint8_t pager_byte)
@@ -139,10 +108,10 @@ bool PagerOperations::check_pager_password()
 {
     if (!state_.restricted() || !state_.access.read_password_on)
         return true;
-    const int last = rw_password_at + rw_password_size - 1;
-    if (!link_.usb_read_range(rw_password_at, last))
+    const int last = mem::rw_password.last();
+    if (!link_.usb_read_range(mem::rw_password.at, last))
         return fail();
-    const std::string expected = pager_password_text(received(rw_password_at, last).first<rw_password_size>());
+    const std::string expected = pager_password_text(received(mem::rw_password.at, last).first<rw_password_size>());
     if (expected == no_password_text)
         return true;
     // Cancel counts as an empty entry, which never matches six printable characters.
@@ -161,10 +130,10 @@ bool PagerOperations::usb_readall(PagerTable& table, int strt, int stp)
     start_progress(stp - 32, strt, BarColour::Read, status_reading);
     state_.transfer_failed = false;
 
-    const int model_last = model_text_at + static_cast<int>(model_text.size()) - 1;
-    if (!link_.usb_read_range(model_text_at, model_last))
+    const int model_last = mem::model_text.last();
+    if (!link_.usb_read_range(mem::model_text.at, model_last))
         return fail();
-    switch (check_model_text(received(model_text_at, model_last))) {
+    switch (check_model_text(received(mem::model_text.at, model_last))) {
     case ModelVerdict::Empty:
         op_.message(msg_data_empty, Icon::None);
         return fail();
@@ -203,10 +172,10 @@ bool PagerOperations::usb_writeall(PagerTable& wri_tbl, int strt, int stp)
 
     if (state_.restricted()) {
         state_.transfer_failed = false;
-        const int model_last = model_text_at + static_cast<int>(model_text.size()) - 1;
-        if (!link_.usb_read_range(model_text_at, model_last))
+        const int model_last = mem::model_text.last();
+        if (!link_.usb_read_range(mem::model_text.at, model_last))
             return fail();
-        switch (check_model_text(received(model_text_at, model_last))) {
+        switch (check_model_text(received(mem::model_text.at, model_last))) {
         case ModelVerdict::Empty:
             if (!op_.ask_yes_no(with_overwrite_question(msg_data_empty), Icon::Exclamation))
                 return fail();
@@ -227,25 +196,25 @@ bool PagerOperations::usb_writeall(PagerTable& wri_tbl, int strt, int stp)
         return false;
 
     if (state_.restricted()) {
-        if (!link_.usb_read_range(contrast_at, contrast_at))
+        if (!link_.usb_read_range(mem::contrast.at, mem::contrast.at))
             return fail();
         if (!state_.contrast_changed) {
-            wri_tbl[contrast_at] = merged_contrast(wri_tbl[contrast_at], link_.read_buffer()[contrast_at]);
-            state_.loaded_contrast = wri_tbl[contrast_at] & 0x0F;
+            wri_tbl[mem::contrast] = merged_contrast(wri_tbl[mem::contrast], link_.read_buffer()[mem::contrast.at]);
+            state_.loaded_contrast = wri_tbl[mem::contrast] & 0x0F;
             if (hooks_.init_ctl)
                 hooks_.init_ctl(wri_tbl);
             let_events_run();
         }
     }
 
-    const int record_last = version_record_at + version_record_size - 1;
-    if (!link_.usb_read_range(version_record_at, record_last))
+    const int record_last = mem::version_record.last();
+    if (!link_.usb_read_range(mem::version_record.at, record_last))
         return fail();
-    const auto record = received(version_record_at, record_last);
-    std::copy(record.begin(), record.end(), wri_tbl.cells().begin() + version_record_at);
+    const auto record = received(mem::version_record.at, record_last);
+    std::copy(record.begin(), record.end(), wri_tbl.cells().begin() + mem::version_record.at);
 
     prompt_checksum(wri_tbl);
-    wri_tbl[write_marker_at] = 1;
+    wri_tbl[mem::write_marker] = 1;
 
     state_.transfer_failed = !link_.usb_write_range(wri_tbl, strt, stp);
     return !state_.transfer_failed;
@@ -304,12 +273,12 @@ std::optional<std::string> PagerOperations::check_firmware()
         lpt_unavailable();
         return std::nullopt;
     }
-    const int last = version_record_at + version_record_size - 1;
-    if (!link_.usb_read_range(version_record_at, last)) {
+    const int last = mem::version_record.last();
+    if (!link_.usb_read_range(mem::version_record.at, last)) {
         fail();
         return std::nullopt;
     }
-    std::string text = firmware_message(received(version_record_at, last).first<version_record_size>());
+    std::string text = firmware_message(received(mem::version_record.at, last).first<version_record_size>());
     op_.message(text, Icon::None);
     return text;
 }

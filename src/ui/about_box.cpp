@@ -1,5 +1,6 @@
 #include "ui/about_box.h"
 
+#include "table/model_text.h"
 #include "ui/message_box.h"
 
 #include <QFrame>
@@ -40,12 +41,12 @@ QPixmap pager_picture(int size)
 QString AboutBox::title_text(const QString& interface_kind)
 {
     const QString kind = interface_kind == QLatin1String("LPT") ? QStringLiteral("LPT") : QStringLiteral("USB");
-    return QStringLiteral(" RT593 V1.09").left(6) + QStringLiteral("(%1) Pager Programmer").arg(kind);
+    return QString::fromStdString(about_title(kind.toStdString()));
 }
 
 QString AboutBox::version_text()
 {
-    return QStringLiteral("Version 1.09(2014.3.7)");
+    return QString::fromStdString(about_version());
 }
 
 AboutBox::AboutBox(const QString& interface_kind, QWidget* parent)

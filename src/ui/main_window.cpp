@@ -2,6 +2,7 @@
 
 #include "settings/alerts.h"
 #include "table/factory.h"
+#include "table/model_text.h"
 #include "ui/about_box.h"
 #include "ui/background.h"
 #include "ui/binding.h"
@@ -311,7 +312,7 @@ void MainWindow::build_menus()
 
 QString MainWindow::base_caption() const
 {
-    return QStringLiteral("Norvale ") + state_.interface_kind + QStringLiteral(" RT593 V1.09");
+    return QString::fromStdString(window_caption(state_.interface_kind.toStdString()));
 }
 
 void MainWindow::attach(Binding& b)

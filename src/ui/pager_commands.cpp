@@ -1,6 +1,7 @@
 #include "ui/pager_commands.h"
 
 #include "link/usb_link.h"
+#include "settings/frequency.h"
 #include "ui/binding.h"
 #include "ui/main_window.h"
 
@@ -193,7 +194,7 @@ void PagerCommands::refresh_after_read(PagerTable& table)
     st.filling_controls = true;
     // With filling_controls set the band list only shows the band; its default register
     // block is not copied over what was just read.
-    if (const auto entry = band_entry_of(table))
+    if (const auto entry = recognise_band(table))
         if (auto* cboDft = form_.findChild<QComboBox*>(QStringLiteral("cboDft")))
             cboDft->setCurrentIndex(*entry);
     store_state();
