@@ -67,7 +67,7 @@ Result run_session(const BoardOptions& options)
     MainWindow form(QString::fromLatin1(interface_usb));
     Binding binding(binding_host(form), form.state(), &form);
     form.attach(binding);
-    form.hooks().password = [] { return std::optional<AccessLevel>(AccessLevel{}); };
+    form.hooks().password = [] { return std::optional<AccessSettings>(AccessSettings{}); };
     WindowLink link(form, options);
     set_message_sink([&r](QWidget*, const QString& text, Icon) { r.messages.push_back(text); });
     if (!form.start_up() || link.link().board_port().empty()) {

@@ -9,8 +9,8 @@
 // through OperationHooks.
 #pragma once
 
-#include "files/startup_password.h"
 #include "link/operator.h"
+#include "link/program_state.h"
 #include "link/usb_link.h"
 #include "settings/capcodes.h"
 #include "settings/outcome.h"
@@ -30,11 +30,6 @@ namespace rt593 {
 // The build's transport, compared with these two texts wherever a transport is chosen.
 inline constexpr std::string_view interface_kind_usb = "USB";
 inline constexpr std::string_view interface_kind_lpt = "LPT";
-
-// What the menu command asked for.
-inline constexpr int action_read = 0;
-inline constexpr int action_write = 1;
-inline constexpr int action_verify = 2;
 
 // Messages and texts of the operations, exactly as the user sees them.
 inline constexpr std::string_view msg_modify_mode_write = "Modify Mode can not write! Please check!";
@@ -60,20 +55,6 @@ inline constexpr std::string_view msg_lpt_unavailable = "The parallel-port progr
 // Six password bytes that spell this mean the pager has no password.
 inline constexpr std::string_view no_password_text = "731946";
 inline constexpr int rw_password_size = mem::rw_password.length;
-
-// Everything an operation reads or sets besides the table. One lives as long as the
-// main window (or one command-line run); nothing is kept in globals.
-struct ProgramState {
-    int pager_action = action_read;  // 0 read, 1 write, 2 verify
-    bool transfer_failed = false;    // any failed or refused step
-    bool auto_increase = false;      // "1st Capcode Auto Increase"
-    AccessSettings access;           // user level and flags from the start-up password
-    bool contrast_changed = false;   // the user moved the contrast slider
-    int loaded_contrast = 0;         // the level last loaded into the slider
-    bool modify_mode = false;        // the main window's Modify mode is selected
-
-    bool restricted() const { return access.user_level != 0; }
-};
 
 // What the operations need from the main window. Unset hooks are skipped.
 struct OperationHooks {

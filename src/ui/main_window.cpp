@@ -145,6 +145,7 @@ MainWindow::MainWindow(const QString& interface_kind, QWidget* parent) : QMainWi
     modes->addButton(ModifyOpt);
     modes->addButton(WriteOpt);
     ModifyOpt->setChecked(true);
+    state_.program.modify_mode = true;
     connect(ModifyOpt, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             apply_mode(false);
@@ -370,7 +371,7 @@ void MainWindow::place_slider(QWidget* frame, QPoint at)
 void MainWindow::slider_changed()
 {
     const ContrastView view =
-        contrast_change(state_.table, slider_->Value(), state_.loaded_contrast, state_.contrast_changed);
+        contrast_change(state_.table, slider_->Value(), state_.program.loaded_contrast, state_.program.contrast_changed);
     slider_digit_->setText(QString::number(view.value));
     QPalette pal = slider_sample_->palette();
     pal.setColor(QPalette::WindowText, QColor(view.grey, view.grey, view.grey));
@@ -379,7 +380,7 @@ void MainWindow::slider_changed()
 
 void MainWindow::read_contrast()
 {
-    const ContrastView view = fill_contrast(state_.table, state_.loaded_contrast, state_.contrast_changed);
+    const ContrastView view = fill_contrast(state_.table, state_.program.loaded_contrast, state_.program.contrast_changed);
     // Setting the value runs the slider's change routine, as moving it would.
     slider_->setValue(view.value);
 }
@@ -420,6 +421,7 @@ void MainWindow::set_write_mode(bool write)
 
 void MainWindow::apply_mode(bool write)
 {
+    state_.program.modify_mode = !write;
     set_edit_controls_enabled(inner_, !write);
     slider_->setVisible(!write);
     if (!write && hooks_.set_frame)
@@ -435,7 +437,7 @@ void MainWindow::pager_command(int action)
 {
     Timer1->stop();
     give_focus_to_background();
-    state_.pager_action = action;
+    state_.program.pager_action = action;
     QCoreApplication::processEvents();
     if (state_.entry_rejected) {
         state_.entry_rejected = false;
@@ -571,14 +573,14 @@ void MainWindow::factory_effects()
 
 void MainWindow::hide_restricted_commands()
 {
-    if (state_.access.user_level == 0)
+    if (state_.program.access.user_level == 0)
         return;
     mnuSetupDisks->setVisible(false);
     ModifyOpt->hide();
     WriteOpt->hide();
     if (auto* pll = findChild<QWidget*>(QStringLiteral("picPLL")))
         pll->hide();
-    if (!state_.access.read_password_on) {
+    if (!state_.program.access.read_password_on) {
         for (const char* name : {"Label6(2)", "txtPass1"}) {
             if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
                 w->hide();
@@ -596,7 +598,7 @@ void MainWindow::load_default_table()
     state_.quiet_file_op = false;
 }
 
-std::optional<AccessLevel> MainWindow::ask_password()
+std::optional<AccessSettings> MainWindow::ask_password()
 {
     const MasterPasswordSetting master = load_master_password(to_fs_path(state_.app_folder));
     if (!master.error.empty())
@@ -626,10 +628,10 @@ bool MainWindow::start_up()
     if (state_.app_folder.isEmpty())
         state_.app_folder = QCoreApplication::applicationDirPath();
     // 5. The password decides the user level; every other way out ends the program.
-    std::optional<AccessLevel> access = hooks_.password ? hooks_.password() : ask_password();
+    std::optional<AccessSettings> access = hooks_.password ? hooks_.password() : ask_password();
     if (!access)
         return false;
-    state_.access = *access;
+    state_.program.access = *access;
     // 8. The factory table and what it does to the window.
     factory_effects();
     // 10. The programmer board.
@@ -641,7 +643,7 @@ bool MainWindow::start_up()
         show_message(this, QStringLiteral("The Programmed Board is not responding!"), Icon::Exclamation);
     }
     state_.starting_up = false;
-    if (!found && state_.access.need_board)
+    if (!found && state_.program.access.need_board)
         return false;
     // 11, 12.
     capture_layout();
@@ -656,7 +658,7 @@ bool MainWindow::start_up()
     // 15.
     hide_restricted_commands();
     // 16.
-    state_.contrast_changed = false;
+    state_.program.contrast_changed = false;
     // 17.
     load_default_table();
     return true;

@@ -30,7 +30,7 @@ class EBSlider;  // ui/eb_slider.h
 // empty entry is skipped (or takes the default named beside it).
 struct MainWindowHooks {
     // Start-up step 5. Default: the modal password dialog; nullopt ends the program.
-    std::function<std::optional<AccessLevel>()> password;
+    std::function<std::optional<AccessSettings>()> password;
     // Start-up step 10. Default: no board (the message of a failed search is the
     // hook's own business).
     std::function<bool()> connect_board;
@@ -176,7 +176,7 @@ private:
     void load_default_table();
     void give_focus_to_background();
     void slider_changed();
-    std::optional<AccessLevel> ask_password();
+    std::optional<AccessSettings> ask_password();
     void apply_mode(bool write);
     void select_band(int entry);
 
