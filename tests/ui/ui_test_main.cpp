@@ -90,12 +90,7 @@ TestWindow::~TestWindow()
 
 void TestWindow::also_build(std::function<void(MainWindow&)> extra)
 {
-    auto before = form->hooks().build;
-    form->hooks().build = [before, extra, f = form.get()] {
-        if (before)
-            before();
-        extra(*f);
-    };
+    QObject::connect(form.get(), &MainWindow::built, form.get(), [extra, f = form.get()] { extra(*f); });
 }
 
 bool TestWindow::start(bool show)
