@@ -309,14 +309,6 @@ std::optional<FieldTag> parse_field_tag(std::string_view tag)
     return t;
 }
 
-std::optional<FieldKind> kind_from_name(std::string_view kind)
-{
-    for (auto k : {FieldKind::chk, FieldKind::chkN, FieldKind::cbo, FieldKind::chkSource, FieldKind::Lng})
-        if (kind_name(k) == kind)
-            return k;
-    return std::nullopt;
-}
-
 std::string_view kind_name(FieldKind kind)
 {
     switch (kind) {

@@ -46,7 +46,6 @@ struct FieldTag {
 // field within the byte). A prompt Tag ("&H400,0", with or without the layout suffix)
 // is never bound. Never throws.
 std::optional<FieldTag> parse_field_tag(std::string_view tag);
-std::optional<FieldKind> kind_from_name(std::string_view kind);
 std::string_view kind_name(FieldKind kind);
 
 struct BoundControl {
