@@ -110,12 +110,11 @@ QFont window_font()
     return font;
 }
 
-MainWindow::MainWindow(const QString& interface_kind, QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(InterfaceKind kind, QWidget* parent) : QMainWindow(parent), kind_(kind)
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(window_font());
     setWindowIcon(QIcon(pager_picture(32)));
-    state_.interface_kind = interface_kind;
 
     inner_ = new QWidget(this);
     setCentralWidget(inner_);
@@ -312,7 +311,9 @@ void MainWindow::build_menus()
 
 QString MainWindow::base_caption() const
 {
-    return QStringLiteral("Norvale ") + state_.interface_kind + QStringLiteral(" RT593 V1.09");
+    const std::string_view kind = interface_name(kind_);
+    return QStringLiteral("Norvale ") + QString::fromLatin1(kind.data(), qsizetype(kind.size()))
+           + QStringLiteral(" RT593 V1.09");
 }
 
 void MainWindow::attach(Binding& b)
@@ -460,7 +461,7 @@ void MainWindow::setup_disks()
 
 void MainWindow::about()
 {
-    AboutBox box(state_.interface_kind, this);
+    AboutBox box(kind_, this);
     box.exec();
 }
 
@@ -550,7 +551,7 @@ void MainWindow::factory_effects()
 {
     state_.table = build_factory_table();
     setWindowTitle(base_caption());
-    lblMsg->setVisible(state_.interface_kind == QLatin1String(interface_usb));
+    lblMsg->setVisible(board_watch_.status_line);
 
     const FactoryBlocks& blocks = factory_blocks();
     for (int i = 0; i < 3; ++i) {
@@ -611,7 +612,7 @@ bool MainWindow::start_up()
         hooks_.build();
 
     // 1. The parallel port's resting state is refreshed from the first second on.
-    if (state_.interface_kind == QLatin1String(interface_lpt))
+    if (board_watch_.timer_from_start)
         Timer1->start();
     // 2.
     if (hooks_.measure_capcodes)

@@ -68,7 +68,7 @@ std::vector<QString> MessageRecorder::texts() const
     return out;
 }
 
-TestWindow::TestWindow(const AccessSettings& access, const QString& interface_kind, bool with_binding)
+TestWindow::TestWindow(const AccessSettings& access, InterfaceKind interface_kind, bool with_binding)
 {
     app();
     form = std::make_unique<MainWindow>(interface_kind);
