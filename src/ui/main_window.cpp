@@ -2,6 +2,7 @@
 
 #include "settings/alerts.h"
 #include "table/factory.h"
+#include "table/model_text.h"
 #include "ui/about_box.h"
 #include "ui/background.h"
 #include "ui/binding.h"
@@ -311,9 +312,7 @@ void MainWindow::build_menus()
 
 QString MainWindow::base_caption() const
 {
-    const std::string_view kind = interface_name(kind_);
-    return QStringLiteral("Norvale ") + QString::fromLatin1(kind.data(), qsizetype(kind.size()))
-           + QStringLiteral(" RT593 V1.09");
+    return QString::fromStdString(window_caption(interface_name(kind_)));
 }
 
 void MainWindow::attach(Binding& b)
