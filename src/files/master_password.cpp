@@ -1,7 +1,7 @@
 #include "files/master_password.h"
 
 #include "files/password_file.h"
-#include "files/sha256.h"
+#include "files/password_hash.h"
 
 #include <charconv>
 #include <fstream>
@@ -182,7 +182,10 @@ WriteResult save_master_password(const fs::path& folder, std::string_view passwo
         lines.push_back("# The master password is kept as a salted hash only; change it with");
         lines.push_back("#   rt593-cli master-password --set");
     }
-    const std::string entry = std::string(master_password_key) + " = " + MasterPassword::from_password(password).encoded();
+    const MasterPassword hashed = MasterPassword::from_password(password);
+    if (hashed.is_disabled())
+        return {false, "cannot compute the hash of the new master password"};
+    const std::string entry = std::string(master_password_key) + " = " + hashed.encoded();
     bool replaced = false;
     for (auto& line : lines) {
         std::string_view key, value;
