@@ -590,7 +590,9 @@ void MainWindow::hide_restricted_commands()
 void MainWindow::load_default_table()
 {
     state_.table_path = QDir(state_.app_folder).filePath(QStringLiteral("default.tbl"));
-    if (!QFileInfo(state_.table_path).isFile())
+    // Only the load decides what it can read: a pipe or a folder named "default.tbl" is
+    // refused with its reason rather than skipped in silence or waited on.
+    if (!QFileInfo::exists(state_.table_path))
         return;
     state_.quiet_file_op = true;
     file_open();
