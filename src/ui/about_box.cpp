@@ -37,10 +37,11 @@ QPixmap pager_picture(int size)
     return pix;
 }
 
-QString AboutBox::title_text(const QString& interface_kind)
+QString AboutBox::title_text(InterfaceKind kind)
 {
-    const QString kind = interface_kind == QLatin1String("LPT") ? QStringLiteral("LPT") : QStringLiteral("USB");
-    return QStringLiteral(" RT593 V1.09").left(6) + QStringLiteral("(%1) Pager Programmer").arg(kind);
+    const std::string_view name = interface_name(kind);
+    return QStringLiteral(" RT593 V1.09").left(6)
+           + QStringLiteral("(%1) Pager Programmer").arg(QString::fromLatin1(name.data(), qsizetype(name.size())));
 }
 
 QString AboutBox::version_text()
@@ -48,7 +49,7 @@ QString AboutBox::version_text()
     return QStringLiteral("Version 1.09(2014.3.7)");
 }
 
-AboutBox::AboutBox(const QString& interface_kind, QWidget* parent)
+AboutBox::AboutBox(InterfaceKind kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
@@ -65,7 +66,7 @@ AboutBox::AboutBox(const QString& interface_kind, QWidget* parent)
     picture->setPixmap(pager_picture(64));
     picture->setAlignment(Qt::AlignCenter);
 
-    lblTitle = new QLabel(title_text(interface_kind), this);
+    lblTitle = new QLabel(title_text(kind), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     QFont title_font = lblTitle->font();
     title_font.setPointSizeF(title_font.pointSizeF() * 1.4);

@@ -284,7 +284,7 @@ void AlertsPage::read_pass1()
     txtPass1_->setText(from_std(view.text));
     show_masked(txtPass1_, view.masked);
     // Restricted users see it only when their password file allows the read password.
-    const AccessLevel& a = ctx_.st.access;
+    const AccessSettings& a = ctx_.st.program.access;
     const bool shown = a.user_level == 0 || a.read_password_on;
     lblPass1_->setVisible(shown);
     txtPass1_->setVisible(shown);

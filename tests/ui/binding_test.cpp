@@ -681,9 +681,9 @@ TEST(CapcodeRows, AutoIncreaseBoxSetsTheFlagOnly)
     const PagerTable before = h.t();
     auto* box = qobject_cast<QCheckBox*>(h.w(QStringLiteral("optAuto1")));
     box->setChecked(true);
-    EXPECT_TRUE(h.st.auto_increase);
+    EXPECT_TRUE(h.st.program.auto_increase);
     box->setChecked(false);
-    EXPECT_FALSE(h.st.auto_increase);
+    EXPECT_FALSE(h.st.program.auto_increase);
     EXPECT_EQ(h.t(), before);
 }
 

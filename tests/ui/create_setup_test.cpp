@@ -286,7 +286,7 @@ TEST(CreateSetupMenu, OpensModallyFromTheFileMenuAtLevelZero)
 
 TEST(CreateSetupMenu, NeverOpensForARestrictedUser)
 {
-    AccessLevel restricted;
+    AccessSettings restricted;
     restricted.user_level = 1;
     TestWindow window(restricted);
     ASSERT_TRUE(window.start());

@@ -25,9 +25,9 @@ namespace {
 
 const QColor purple(128, 0, 128);
 
-AccessLevel restricted(bool read_password_on = false)
+AccessSettings restricted(bool read_password_on = false)
 {
-    AccessLevel a;
+    AccessSettings a;
     a.user_level = 1;
     a.read_password_on = read_password_on;
     return a;
@@ -67,7 +67,7 @@ protected:
 TEST_F(ProgWinTest, StartUpFindsTheSimulatedBoardAndTheTickShowsItConnected)
 {
     EXPECT_TRUE(w.form().Timer1->isActive());
-    EXPECT_EQ(w.link->link().board_port(), "sim:");
+    EXPECT_EQ(w.link->link().board_location(), "sim:");
     w.form().hooks().timer1_tick();
     EXPECT_EQ(w.form().lblMsg->text(), QStringLiteral("  The Programmed Board Connect !"));
     EXPECT_EQ(w.form().lblMsg->palette().color(QPalette::WindowText), QColor(0, 0, 0));
@@ -92,7 +92,7 @@ TEST_F(ProgWinTest, ReadBringsThePagerIntoTheTableAndRefreshesTheControls)
     EXPECT_TRUE(box.busy);
 
     EXPECT_EQ(w.st().table, w.board().memory());
-    EXPECT_FALSE(w.st().transfer_failed);
+    EXPECT_FALSE(w.st().program.transfer_failed);
     EXPECT_FALSE(w.st().filling_controls);
     EXPECT_EQ(w.form().findChild<QComboBox*>(QStringLiteral("cboDft"))->currentIndex(), 1);
     EXPECT_EQ(w.form().findChild<QCheckBox*>(chk)->isChecked(), !was_checked);
@@ -142,7 +142,7 @@ TEST_F(ProgWinTest, WriteInWriteModeProgramsTheWholeTableAndVerifiesIt)
     EXPECT_TRUE(prompt_checksum_ok(w.st().table));
     // Level 0 writes the table's own contrast.
     EXPECT_EQ(w.board().memory()[contrast_at] & 0x0F, 2);
-    EXPECT_FALSE(w.st().transfer_failed);
+    EXPECT_FALSE(w.st().program.transfer_failed);
 }
 
 TEST_F(ProgWinTest, TheWriteBarHasTheHighlightColour)
@@ -183,7 +183,7 @@ TEST_F(ProgWinTest, VerifyFindsADifferentByte)
     w.board().memory()[1000] ^= 0x01;
     w.form().mnuEB1->trigger();
     EXPECT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Verify Error!")});
-    EXPECT_TRUE(w.st().transfer_failed);
+    EXPECT_TRUE(w.st().program.transfer_failed);
 }
 
 TEST_F(ProgWinTest, ACloseRequestDuringATransferIsIgnored)
@@ -252,7 +252,7 @@ TEST_P(ProgWinReadFault, LeavesTableAndControlsAsTheyWere)
         EXPECT_EQ(b.icon, Icon::None);
     EXPECT_EQ(w.st().table, table);
     EXPECT_EQ(control_values(w.form()), controls);
-    EXPECT_EQ(w.st().transfer_failed, c.failed);
+    EXPECT_EQ(w.st().program.transfer_failed, c.failed);
     EXPECT_EQ(w.form().lblMsg->text(), c.disconnected ? QStringLiteral("  The Programmed Board Disconnect !")
                                                       : QStringLiteral("  The Programmed Board Connect !"));
     EXPECT_EQ(w.form().mnuPager->menuAction()->isEnabled(), !c.disconnected);
@@ -393,7 +393,7 @@ TEST(ProgWinRestricted, EmptyPagerAsksBeforeOverwriting)
         } else {
             EXPECT_EQ(w.log->boxes.size(), 1u);
             EXPECT_EQ(w.board().memory(), erased);
-            EXPECT_TRUE(w.st().transfer_failed);
+            EXPECT_TRUE(w.st().program.transfer_failed);
         }
     }
 }
@@ -417,7 +417,7 @@ TEST(ProgWinRestricted, ModelChecksOfAWrite)
         EXPECT_EQ(w.log->boxes[0].question, c.question);
         EXPECT_EQ(w.log->boxes[0].icon, c.question ? Icon::Exclamation : Icon::None);
         EXPECT_EQ(w.board().memory(), memory);
-        EXPECT_TRUE(w.st().transfer_failed);
+        EXPECT_TRUE(w.st().program.transfer_failed);
     }
 }
 
@@ -452,7 +452,7 @@ TEST(ProgWinRestricted, PagerPasswordIsAskedAndChecked)
         } else {
             EXPECT_EQ(w.log->boxes[0].icon, Icon::Exclamation);
             EXPECT_EQ(w.st().table, table);
-            EXPECT_TRUE(w.st().transfer_failed);
+            EXPECT_TRUE(w.st().program.transfer_failed);
         }
     }
 }
@@ -492,14 +492,14 @@ TEST(ProgWinRestricted, TheWriteKeepsThePagersContrastUnlessTheSliderMoved)
         auto& mine = w.st().table[contrast_at];
         mine = static_cast<std::uint8_t>((mine & 0xF0) | 6);
         const std::uint8_t high = mine & 0xF0;
-        w.st().contrast_changed = moved;
+        w.st().program.contrast_changed = moved;
         w.form().mnuEB->trigger();
         ASSERT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Verify Success!")});
         const int expected = moved ? 6 : 3;
         EXPECT_EQ(w.board().memory()[contrast_at] & 0x0F, expected);
         EXPECT_EQ(w.st().table[contrast_at], high | expected);
         if (!moved) {
-            EXPECT_EQ(w.st().loaded_contrast, 3);
+            EXPECT_EQ(w.st().program.loaded_contrast, 3);
         }
     }
 }

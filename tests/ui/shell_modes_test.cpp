@@ -171,7 +171,7 @@ TEST_F(ShellModes, SpaceInWriteModeWritesEvenWithAControlFocusedAndIsSwallowed)
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Space);
     EXPECT_EQ(commands, std::vector<int>{1});
-    EXPECT_EQ(f.state().pager_action, 1);
+    EXPECT_EQ(f.state().program.pager_action, 1);
     EXPECT_EQ(clicked.count(), 0);
 }
 
@@ -301,11 +301,11 @@ TEST_F(ShellModes, FillingTheControlsShowsTheStoredContrast)
     } cases[] = {{5, 5, 5, false}, {12, 4, 4, false}, {0, 1, 1, true}};
     for (const auto& c : cases) {
         f.state().table[contrast_at] = c.stored;
-        f.state().contrast_changed = false;
+        f.state().program.contrast_changed = false;
         f.hooks().init_ctl();
         EXPECT_EQ(f.slider()->Value(), c.shown) << int(c.stored);
         EXPECT_EQ(f.state().table[contrast_at], c.stored_after) << int(c.stored);
-        EXPECT_EQ(f.state().contrast_changed, c.changed) << int(c.stored);
+        EXPECT_EQ(f.state().program.contrast_changed, c.changed) << int(c.stored);
         EXPECT_EQ(window.find<QLabel>(QStringLiteral("lblContrastLevel"))->text(), QString::number(c.shown));
     }
 }

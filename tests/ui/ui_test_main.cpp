@@ -79,7 +79,7 @@ std::vector<QString> MessageRecorder::texts() const
     return out;
 }
 
-TestWindow::TestWindow(const AccessLevel& access, const QString& interface_kind, bool with_binding)
+TestWindow::TestWindow(const AccessSettings& access, InterfaceKind interface_kind, bool with_binding)
 {
     app();
     form = std::make_unique<MainWindow>(interface_kind);
@@ -88,7 +88,7 @@ TestWindow::TestWindow(const AccessLevel& access, const QString& interface_kind,
         binding = std::make_unique<Binding>(binding_host(*form), form->state());
         form->attach(*binding);
     }
-    form->hooks().password = [access] { return std::optional<AccessLevel>(access); };
+    form->hooks().password = [access] { return std::optional<AccessSettings>(access); };
     form->hooks().connect_board = [] { return true; };
 }
 

@@ -66,7 +66,7 @@ private:
 // A main window in a fresh program folder, its binding attached, with the password
 // dialog and the board search answered by the test (level 0, board found).
 struct TestWindow {
-    explicit TestWindow(const AccessLevel& access = {}, const QString& interface_kind = QStringLiteral("USB"),
+    explicit TestWindow(const AccessSettings& access = {}, InterfaceKind interface_kind = InterfaceKind::Usb,
                         bool with_binding = true);
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
