@@ -244,7 +244,7 @@ TEST_F(CreateSetupWindow, AFailedCopyOffersRetryAndCancel)
     ASSERT_EQ(boxes.boxes.size(), 3u);
     for (std::size_t i : {1u, 2u}) {
         EXPECT_EQ(boxes.boxes[i].text,
-                  QStringLiteral("cannot read ") + file("csins.dat") + QStringLiteral(": No such file or directory"));
+                  QStringLiteral("cannot open ") + file("csins.dat") + QStringLiteral(": No such file or directory"));
         EXPECT_EQ(boxes.boxes[i].icon, Icon::Exclamation);
         EXPECT_EQ(boxes.boxes[i].choice, Choice::RetryCancel);
     }
