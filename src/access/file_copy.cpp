@@ -1,10 +1,8 @@
 #include "access/file_copy.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <memory>
-#include <vector>
+#include "files/regular_file.h"
+
+#include <system_error>
 
 namespace rt593 {
 
@@ -12,20 +10,15 @@ namespace fs = std::filesystem;
 
 WriteResult copy_file_atomically(const fs::path& from, const fs::path& to, fs::perms mode)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(from.c_str(), "rb"), &std::fclose);
-    if (!in)
-        return {false, "cannot read " + describe_errno(from, errno)};
-    std::vector<std::uint8_t> data;
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, in.get());
-        data.insert(data.end(), chunk, chunk + n);
-        if (n < sizeof chunk)
-            break;
-    }
-    if (std::ferror(in.get()))
-        return {false, "cannot read " + describe_errno(from, errno ? errno : EIO)};
-    return write_file_atomically(to, data, mode);
+    // The size bounds the read; whatever is not a regular file is refused by the read.
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(from, ec);
+    const FileBytes read = read_regular_file(from, ec ? 0 : static_cast<std::size_t>(size));
+    if (!read.ok())
+        return {false, read.error};
+    if (read.truncated)
+        return {false, "cannot read " + from.string() + ": the file grew while it was being copied"};
+    return write_file_atomically(to, read.bytes, mode);
 }
 
 }  // namespace rt593

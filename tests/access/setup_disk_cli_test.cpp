@@ -81,7 +81,7 @@ TEST_F(SetupDiskCli, AFailedStepIsCancelledWithoutATerminal)
     fs::remove(program() / "csins.dat");
     const ProgramRun r = run({"--yes"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("rt593-cli: cannot read " + (program() / "csins.dat").string()
+    EXPECT_NE(r.err.find("rt593-cli: cannot open " + (program() / "csins.dat").string()
                          + ": No such file or directory\nRetry the failed step? -> Cancel"),
               std::string::npos)
         << r.err;

@@ -194,7 +194,7 @@ TEST_F(SetupDiskTest, AMissingInstallerCanBeRetriedOnceItIsThere)
     EXPECT_EQ(disk.create(request(), op).result, Result::Done);
     ASSERT_EQ(op.failures().size(), 1u);
     EXPECT_EQ(op.failures()[0],
-              "cannot read " + (program() / "csins.dat").string() + ": No such file or directory");
+              "cannot open " + (program() / "csins.dat").string() + ": No such file or directory");
     EXPECT_EQ(text(data() / "setup.sh"), installer);
     EXPECT_EQ(decoded(program() / "pager.dat").password, "1A2345");
 }
@@ -204,11 +204,21 @@ TEST_F(SetupDiskTest, CancelAfterAFailedCopyStopsAndKeepsTheProgramsPasswordFile
     fs::remove(program() / "csins.dat");
     SetupDisk disk(program());
     EXPECT_EQ(disk.create(request(), op).result, Result::Stopped);
-    EXPECT_EQ(op.calls.back().rfind("retry: cannot read ", 0), 0u) << op.calls.back();
+    EXPECT_EQ(op.calls.back().rfind("retry: cannot open ", 0), 0u) << op.calls.back();
     EXPECT_EQ(std::count(op.calls.begin(), op.calls.end(), "progress 75"), 0);
     // The folder was emptied before the copy failed; that stays.
     EXPECT_TRUE(tree(data()).empty());
     EXPECT_EQ(text(program() / "pager.dat"), old_password_file);
+}
+
+TEST_F(SetupDiskTest, AnInstallerThatIsNoFileIsRefusedInsteadOfWaitedFor)
+{
+    fs::remove(program() / "csins.dat");
+    ASSERT_EQ(::mkfifo((program() / "csins.dat").c_str(), 0600), 0);
+    SetupDisk disk(program());
+    EXPECT_EQ(disk.create(request(), op).result, Result::Stopped);
+    ASSERT_EQ(op.failures().size(), 1u);
+    EXPECT_EQ(op.failures()[0], "cannot open " + (program() / "csins.dat").string() + ": a named pipe, not a regular file");
 }
 
 TEST_F(SetupDiskTest, AFailedWriteOfPager1IsReportedAndNothingElseHappens)

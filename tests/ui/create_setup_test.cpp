@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -243,7 +244,7 @@ TEST_F(CreateSetupWindow, AFailedCopyOffersRetryAndCancel)
     ASSERT_EQ(boxes.boxes.size(), 3u);
     for (std::size_t i : {1u, 2u}) {
         EXPECT_EQ(boxes.boxes[i].text,
-                  QStringLiteral("cannot read ") + file("csins.dat") + QStringLiteral(": No such file or directory"));
+                  QStringLiteral("cannot open ") + file("csins.dat") + QStringLiteral(": No such file or directory"));
         EXPECT_EQ(boxes.boxes[i].icon, Icon::Exclamation);
         EXPECT_EQ(boxes.boxes[i].choice, Choice::RetryCancel);
     }
@@ -251,6 +252,39 @@ TEST_F(CreateSetupWindow, AFailedCopyOffersRetryAndCancel)
     EXPECT_EQ(read_bytes(file("pager.dat")), QByteArray("old"));
     EXPECT_TRUE(w->Command1->isEnabled());
     EXPECT_TRUE(w->PB1->isHidden());
+}
+
+// The real boxes behind the window's questions: the program's title, the two buttons,
+// and the answer of the button pressed.
+TEST(CreateSetupBoxes, OkCancelAndRetryCancelCarryTheProgramTitle)
+{
+    app();
+    struct Case {
+        Choice buttons;
+        QMessageBox::StandardButton first;
+        QMessageBox::StandardButton pressed;
+        bool answer;
+    };
+    for (const Case& c : {Case{Choice::OkCancel, QMessageBox::Ok, QMessageBox::Ok, true},
+                          Case{Choice::OkCancel, QMessageBox::Ok, QMessageBox::Cancel, false},
+                          Case{Choice::RetryCancel, QMessageBox::Retry, QMessageBox::Retry, true},
+                          Case{Choice::RetryCancel, QMessageBox::Retry, QMessageBox::Cancel, false}}) {
+        QString title;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                buttons = box->standardButtons();
+                icon = box->icon();
+                QTest::mouseClick(box->button(c.pressed), Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(ask_choice(nullptr, QStringLiteral("text"), Icon::Exclamation, c.buttons), c.answer);
+        EXPECT_EQ(title, QStringLiteral(" RT593"));
+        EXPECT_EQ(buttons, c.first | QMessageBox::Cancel);
+        EXPECT_EQ(icon, QMessageBox::Warning);
+    }
 }
 
 // The window is reached from the File menu, at level 0 only.
