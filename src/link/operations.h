@@ -4,14 +4,16 @@
 // Before a write the image is prepared: a restricted user keeps the pager's contrast,
 // every user keeps the pager's version record, and the checksum and byte 992 are set.
 //
-// The programming window and the command line both drive these same functions; what
-// they need from the person goes through Operator, what they need from the main window
-// through OperationHooks.
+// The programming window and the command line both drive these same functions over a
+// ProgrammerLink, whichever board it is; what they need from the person goes through
+// Operator, what they need from the main window through OperationHooks.
 #pragma once
 
+#include "link/clock.h"
+#include "link/link_messages.h"
 #include "link/operator.h"
 #include "link/program_state.h"
-#include "link/usb_link.h"
+#include "link/programmer_link.h"
 #include "settings/capcodes.h"
 #include "settings/outcome.h"
 #include "table/memory_map.h"
@@ -27,10 +29,6 @@
 
 namespace rt593 {
 
-// The build's transport, compared with these two texts wherever a transport is chosen.
-inline constexpr std::string_view interface_kind_usb = "USB";
-inline constexpr std::string_view interface_kind_lpt = "LPT";
-
 // Messages and texts of the operations, exactly as the user sees them.
 inline constexpr std::string_view msg_modify_mode_write = "Modify Mode can not write! Please check!";
 inline constexpr std::string_view password_prompt = "Please input password !";
@@ -42,15 +40,11 @@ inline constexpr std::string_view msg_version_error = "The programmed version is
 inline constexpr std::string_view overwrite_question_tail = "\r\nAre you sure overwrite it?";
 inline constexpr std::string_view msg_checksum_error = "CheckSum Error!";
 inline constexpr std::string_view msg_read_success = "Read success!";
-inline constexpr std::string_view msg_verify_error = "Verify Error!";
-inline constexpr std::string_view msg_verify_success = "Verify Success!";
 inline constexpr std::string_view msg_version_is = "The version is ";
 inline constexpr std::string_view msg_old_version = "The version is old version !";
 inline constexpr std::string_view status_reading = "Reading Now.......";
 inline constexpr std::string_view status_verifying = "Verifying Now.....";
 inline constexpr std::string_view auto_capcode_caption = " 1st capcode : ";
-// This build has no driver for the parallel-port board yet.
-inline constexpr std::string_view msg_lpt_unavailable = "The parallel-port programmer link is not available in this build.";
 
 // Six password bytes that spell this mean the pager has no password.
 inline constexpr std::string_view no_password_text = "731946";
@@ -80,19 +74,14 @@ std::string version_text(std::uint8_t version_x10);
 
 class PagerOperations {
 public:
-    PagerOperations(UsbLink& link, Operator& op, ProgramState& state,
-                    std::string_view interface_kind = interface_kind_usb, OperationHooks hooks = {});
+    PagerOperations(ProgrammerLink& link, Operator& op, ProgramState& state, OperationHooks hooks = {});
 
-    // Dispatchers: the serial board's operations when the interface kind is "USB".
+    // Read, write and verify of the programming window; every caller passes 0 and 4095.
     // Each returns true when it ended with its success message; `transfer_failed`
     // follows its own rules (a checksum error, for one, leaves it false).
     bool tbl_readall(PagerTable& table, int strt, int stp);
     bool tbl_writeall(PagerTable& wri_tbl, int strt, int stp);
     bool verify(const PagerTable& tbl, int strt, int stp);
-
-    bool usb_readall(PagerTable& table, int strt, int stp);
-    bool usb_writeall(PagerTable& wri_tbl, int strt, int stp);
-    bool usb_verify(const PagerTable& tbl, int strt, int stp);
 
     // Asks for the pager's own password when the user level and the action call for it.
     // False (with `transfer_failed` set) when it could not be read or the entry was wrong.
@@ -106,8 +95,9 @@ public:
     // programming window does for a plain write and for each Write click.
     bool write_and_verify(PagerTable& table);
     // One Write click of the auto-increase mode: the write and verify, then the first
-    // capcode goes up by one. The result tells whether the pager was programmed; the
-    // capcode outcome (a refusal at the limit has been shown) is in `increase`.
+    // capcode goes up by one; the board is left in its resting state. The result tells
+    // whether the pager was programmed; the capcode outcome (a refusal at the limit has
+    // been shown) is in `increase`.
     struct SeriesStep {
         bool programmed = false;
         std::optional<Outcome> increase;  // set when an increase was tried
@@ -115,24 +105,26 @@ public:
     SeriesStep write_next_pager(PagerTable& table, CapcodeState& capcodes);
 
     // Check Firmware: reads the version record and shows what it says. nullopt when the
-    // record could not be read.
+    // board was not there or the record could not be read.
     std::optional<std::string> check_firmware();
 
     ProgramState& state() { return state_; }
-    UsbLink& link() { return link_; }
+    ProgrammerLink& link() { return link_; }
 
 private:
-    bool is_usb() const { return interface_kind_ == interface_kind_usb; }
-    bool lpt_unavailable();
     bool fail();  // sets transfer_failed, returns false
     void let_events_run();
     void start_progress(int maximum, int position, BarColour colour, std::string_view text);
-    std::span<const std::uint8_t> received(int strt, int stp) const;
+    // Reads the model text (as long as the link's traits say) and judges it; nullopt
+    // (with `transfer_failed` set) when it could not be read.
+    std::optional<ModelVerdict> read_model_verdict();
+    bool model_accepted_for_read(ModelVerdict verdict);
+    bool model_accepted_for_write(ModelVerdict verdict);
+    bool keep_pager_contrast(PagerTable& wri_tbl);
 
-    UsbLink& link_;
+    ProgrammerLink& link_;
     Operator& op_;
     ProgramState& state_;
-    std::string interface_kind_;
     OperationHooks hooks_;
 };
 

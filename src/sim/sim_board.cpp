@@ -1,5 +1,6 @@
 #include "sim/sim_board.h"
 
+#include "link/frames.h"
 #include "link/version_masks.h"
 #include "table/factory.h"
 #include "table/memory_map.h"

@@ -249,18 +249,6 @@ std::array<Byte, block_c_size> build_block_c()
     return c;
 }
 
-std::vector<Byte> frame(std::initializer_list<Byte> after_header)
-{
-    // Element by element: GCC 12 at -O2 warns falsely about the range insert here.
-    std::vector<Byte> f;
-    f.reserve(frame_header.size() + after_header.size());
-    for (const char ch : frame_header)
-        f.push_back(static_cast<Byte>(ch));
-    for (const Byte b : after_header)
-        f.push_back(b);
-    return f;
-}
-
 // Second stage: the blocks kept for later use.
 FactoryBlocks build_factory_blocks()
 {
@@ -268,14 +256,6 @@ FactoryBlocks build_factory_blocks()
     for (int l = 0; l < language_count; ++l)
         b.prompt_sets[static_cast<std::size_t>(l)] = build_prompt_set(static_cast<Language>(l));
     b.band_blocks = band_registers;
-
-    b.identify_request = frame({0x35, 0x52, 0x03, 0x00, 0x00, 0x00, 0x00, 0x8A});
-    b.identify_reply = frame({0x35, 0x52, 0x02});
-    b.mode_request = frame({0x35, 0x53, 0x02});
-    b.mode_ack = frame({0x35, 0x53, 0x01, 0x06, 0x00, 0x8F});
-    b.read_request = frame({0x36, 0x52, 0x04});
-    b.write_request = frame({0x36, 0x53});
-    b.write_ack = frame({0x36, 0x53, 0x01, 0x06, 0x00, 0x8D});
 
     b.music_codes = music_codes;
     b.reminder_music_codes = reminder_music_codes;

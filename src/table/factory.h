@@ -1,6 +1,5 @@
 // The configuration a new pager receives, and the alternative blocks the editor copies
-// into the table later (language prompts, band registers, music codes, battery levels)
-// together with the fixed frames of the serial board.
+// into the table later (language prompts, band registers, music codes, battery levels).
 #pragma once
 
 #include <array>
@@ -53,20 +52,7 @@ struct FactoryBlocks {
     std::array<std::uint8_t, melody_length> filter_melody;
     std::array<std::uint8_t, melody_length> reminder_melody;
     std::array<std::uint8_t, 12> block_d;  // 864..875
-
-    // Fixed leading bytes of the serial board's frames. The complete constant frames
-    // (identify_request, mode_ack, write_ack) are held whole, checksum included.
-    std::vector<std::uint8_t> identify_request;
-    std::vector<std::uint8_t> identify_reply;
-    std::vector<std::uint8_t> mode_request;
-    std::vector<std::uint8_t> mode_ack;
-    std::vector<std::uint8_t> read_request;
-    std::vector<std::uint8_t> write_request;
-    std::vector<std::uint8_t> write_ack;
 };
-
-// Header every frame of the serial board starts with.
-inline constexpr std::string_view frame_header = "NorvaleTek";
 
 // The alternative blocks, built on first use and unchanged afterwards.
 const FactoryBlocks& factory_blocks();

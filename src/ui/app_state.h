@@ -10,11 +10,7 @@
 
 namespace rt593 {
 
-inline constexpr const char* interface_usb = "USB";
-inline constexpr const char* interface_lpt = "LPT";
-
 struct AppState {
-    QString interface_kind = interface_usb;
     QString app_folder;   // folder of the program: "pager.dat", "default.tbl"
     QString table_path;   // target of Save
     PagerTable table;

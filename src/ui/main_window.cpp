@@ -7,6 +7,7 @@
 #include "ui/about_box.h"
 #include "ui/background.h"
 #include "ui/binding.h"
+#include "ui/create_setup.h"
 #include "ui/eb_slider.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -114,12 +115,11 @@ QFont window_font()
     return font;
 }
 
-MainWindow::MainWindow(const QString& interface_kind, QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(InterfaceKind kind, QWidget* parent) : QMainWindow(parent), kind_(kind)
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(window_font());
     setWindowIcon(QIcon(pager_picture(32)));
-    state_.interface_kind = interface_kind;
 
     inner_ = new QWidget(this);
     setCentralWidget(inner_);
@@ -287,6 +287,10 @@ void MainWindow::build_menus()
                                    &MainWindow::file_save_as);
     mnuFile->addSeparator();
     mnuSetupDisks = mnuFile->addAction(QStringLiteral("Create Setup Disks"), this, &MainWindow::setup_disks);
+    hooks_.setup_disks = [this] {
+        CreateSetup window(state_.app_folder, this);
+        window.exec();
+    };
     mnuExit = mnuFile->addAction(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), this, &QWidget::close);
 
     mnuPager = bar->addMenu(QStringLiteral("Pager"));
@@ -321,7 +325,7 @@ void MainWindow::build_menus()
 
 QString MainWindow::base_caption() const
 {
-    return QString::fromStdString(window_caption(state_.interface_kind.toStdString()));
+    return QString::fromStdString(window_caption(interface_name(kind_)));
 }
 
 // The contrast slider is the window's own control; its fill takes its place among the others.
@@ -477,6 +481,9 @@ void MainWindow::pager_command(int action)
 
 void MainWindow::setup_disks()
 {
+    // Only a user of full rights makes password files; the item is hidden for the others.
+    if (state_.program.access.user_level != 0)
+        return;
     give_focus_to_background();
     QCoreApplication::processEvents();
     if (state_.entry_rejected) {
@@ -489,7 +496,7 @@ void MainWindow::setup_disks()
 
 void MainWindow::about()
 {
-    AboutBox box(state_.interface_kind, this);
+    AboutBox box(kind_, this);
     box.exec();
 }
 
@@ -565,7 +572,7 @@ void MainWindow::factory_effects()
 {
     state_.table = build_factory_table();
     setWindowTitle(base_caption());
-    lblMsg->setVisible(state_.interface_kind == QLatin1String(interface_usb));
+    lblMsg->setVisible(board_watch_.status_line);
 
     // The battery levels' lists come from the factory list and the controls the factory
     // image hides are made hidden: both belong to the settings the window shows.
@@ -586,7 +593,9 @@ void MainWindow::hide_restricted_commands()
 void MainWindow::load_default_table()
 {
     state_.table_path = QDir(state_.app_folder).filePath(QStringLiteral("default.tbl"));
-    if (!QFileInfo(state_.table_path).isFile())
+    // Only the load decides what it can read: a pipe or a folder named "default.tbl" is
+    // refused with its reason rather than skipped in silence or waited on.
+    if (!QFileInfo::exists(state_.table_path))
         return;
     state_.quiet_file_op = true;
     file_open();
@@ -608,7 +617,7 @@ bool MainWindow::start_up()
     emit built();
 
     // 1. The parallel port's resting state is refreshed from the first second on.
-    if (state_.interface_kind == QLatin1String(interface_lpt))
+    if (board_watch_.timer_from_start)
         Timer1->start();
     // 2.
     if (content_)

@@ -2,6 +2,7 @@
 // message line, start-up and the scaling of the whole content on resize.
 #pragma once
 
+#include "link/programmer_link.h"
 #include "ui/app_state.h"
 
 #include <QFont>
@@ -41,8 +42,16 @@ struct MainWindowHooks {
     std::function<void()> timer1_tick;
     // Help > Check Firmware.
     std::function<void()> check_firmware;
-    // File > Create Setup Disks. Default: a message that it is not available.
+    // File > Create Setup Disks. Default: the CreateSetup window, modally.
     std::function<void()> setup_disks;
+};
+
+// How the main window treats the programmer board between operations.
+struct BoardWatch {
+    // The status line `lblMsg` shows whether the board is connected.
+    bool status_line = true;
+    // Timer1 runs from the first second of start-up (the board's resting state).
+    bool timer_from_start = false;
 };
 
 // Property names the layout capture stores on every control it scales.
@@ -62,13 +71,17 @@ public:
     static constexpr int design_inner_width = 732;   // 10980 twips
     static constexpr int design_inner_height = 583;  // 8745 twips
 
-    // `interface_kind`: "USB" or "LPT", the build's transport.
-    explicit MainWindow(const QString& interface_kind = QString::fromLatin1(interface_usb), QWidget* parent = nullptr);
+    // `kind`: the board this program was started for; it names the window and the About box.
+    explicit MainWindow(InterfaceKind kind = InterfaceKind::Usb, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     AppState& state() { return state_; }
     const AppState& state() const { return state_; }
     MainWindowHooks& hooks() { return hooks_; }
+    InterfaceKind interface_kind() const { return kind_; }
+    // Set by the board's connection monitor before start-up.
+    void set_board_watch(BoardWatch watch) { board_watch_ = watch; }
+    const BoardWatch& board_watch() const { return board_watch_; }
 
     // The settings the window shows: built at start-up, filled by every whole-table event,
     // laid out again after each scaling. The binding is made on `binding_host(form)`
@@ -179,6 +192,8 @@ private:
     void select_band(int entry);
 
     AppState state_;
+    InterfaceKind kind_;
+    BoardWatch board_watch_;
     MainWindowHooks hooks_;
     Binding* binding_ = nullptr;
     WindowContent* content_ = nullptr;

@@ -89,7 +89,9 @@ void MainWindow::file_open()
         path = choose_table_file(this, false, s.app_folder);
         if (path.isEmpty())
             return;  // cancelled
-        if (!QFileInfo(path).isFile()) {
+        // Anything else at the path (a folder, a pipe) is refused by the load itself,
+        // with its reason.
+        if (!QFileInfo::exists(path)) {
             show_message(this, QString::fromUtf8(file_not_exist_message.data(),
                                                  static_cast<qsizetype>(file_not_exist_message.size())),
                          Icon::None);

@@ -1,6 +1,5 @@
 #include "ui/pager_commands.h"
 
-#include "link/usb_link.h"
 #include "settings/frequency.h"
 #include "ui/binding.h"
 #include "ui/main_window.h"
@@ -23,14 +22,13 @@ QString indexed(const char* name, int index)
 
 }  // namespace
 
-PagerCommands::PagerCommands(MainWindow& form, UsbLink& link, GuiOperator& op)
+PagerCommands::PagerCommands(MainWindow& form, ProgrammerLink& link, GuiOperator& op)
     : form_(form), link_(link), op_(op)
 {
     OperationHooks hooks;
     hooks.refresh_after_read = [this](PagerTable& t) { refresh_after_read(t); };
     hooks.init_ctl = [this](PagerTable& t) { refill_after_contrast(t); };
-    ops_ = std::make_unique<PagerOperations>(link_, op_, form_.state().program, form_.state().interface_kind.toStdString(),
-                                             std::move(hooks));
+    ops_ = std::make_unique<PagerOperations>(link_, op_, form_.state().program, std::move(hooks));
 }
 
 PagerCommands::~PagerCommands()
@@ -53,6 +51,8 @@ void PagerCommands::run(int action)
     window.activated = [this] { activate(); };
     window.write_clicked = [this] { write_click(); };
     window.exec();
+    // The window has closed: the board goes back to its resting state.
+    link_.park();
     op_.set_view(nullptr);
     window_ = nullptr;
     // The Write button's own work ends with the main window enabled; a window closed by
@@ -62,11 +62,7 @@ void PagerCommands::run(int action)
 
 bool PagerCommands::board_found()
 {
-    // With the serial board the connection timer guards the Pager menu; the other board
-    // is looked for whenever the window starts work.
-    if (form_.state().interface_kind == QLatin1String(interface_usb))
-        return true;
-    return form_.hooks().connect_board && form_.hooks().connect_board();
+    return link_.board_for_operation();
 }
 
 void PagerCommands::finish()

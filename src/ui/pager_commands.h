@@ -15,11 +15,10 @@
 namespace rt593 {
 
 class MainWindow;
-class UsbLink;
 
 class PagerCommands final {
 public:
-    PagerCommands(MainWindow& form, UsbLink& link, GuiOperator& op);
+    PagerCommands(MainWindow& form, ProgrammerLink& link, GuiOperator& op);
     ~PagerCommands();
     PagerCommands(const PagerCommands&) = delete;
     PagerCommands& operator=(const PagerCommands&) = delete;
@@ -53,7 +52,7 @@ private:
     void set_main_window_enabled(bool enabled);
 
     MainWindow& form_;
-    UsbLink& link_;
+    ProgrammerLink& link_;
     GuiOperator& op_;
     std::unique_ptr<PagerOperations> ops_;
     QPointer<ProgrammingWindow> window_;

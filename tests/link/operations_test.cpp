@@ -625,25 +625,6 @@ TEST(ModifyMode, OnlyLevelZeroIsRefused)
     }
 }
 
-TEST(Dispatch, ParallelPortIsNotAvailableYet)
-{
-    OpsRig rig(SimImage::Factory, interface_kind_lpt);
-    PagerTable table = marked_table(23);
-    const PagerTable before = table;
-    EXPECT_FALSE(rig.ops->tbl_readall(table, 0, tbl_last));
-    EXPECT_TRUE(rig.state.transfer_failed);
-    rig.state.transfer_failed = false;
-    EXPECT_FALSE(rig.ops->tbl_writeall(table, 0, tbl_last));
-    EXPECT_TRUE(rig.state.transfer_failed);
-    rig.state.transfer_failed = false;
-    EXPECT_FALSE(rig.ops->verify(table, 0, tbl_last));
-    EXPECT_TRUE(rig.state.transfer_failed);
-    EXPECT_FALSE(rig.ops->check_firmware().has_value());
-    EXPECT_EQ(rig.op.texts(), std::vector<std::string>(4, std::string(msg_lpt_unavailable)));
-    EXPECT_EQ(table, before);
-    EXPECT_TRUE(rig.requests().empty());
-}
-
 CapcodeState capcodes_of(const PagerTable& t)
 {
     CapcodeState st;

@@ -90,7 +90,7 @@ struct Request {
 
 // A board, its link and the operations, as the programming window would have them.
 struct OpsRig {
-    explicit OpsRig(SimImage image = SimImage::Factory, std::string_view kind = interface_kind_usb) : board(image)
+    explicit OpsRig(SimImage image = SimImage::Factory) : board(image)
     {
         SerialDevice sim;
         sim.path = "sim:";
@@ -113,7 +113,7 @@ struct OpsRig {
             refreshed_band = recognise_band(t);
         };
         hooks.init_ctl = [this](PagerTable&) { ++init_ctls; };
-        ops = std::make_unique<PagerOperations>(*link, op, state, kind, hooks);
+        ops = std::make_unique<PagerOperations>(*link, op, state, hooks);
     }
 
     void restrict_to(std::uint8_t level, bool read_password_on)

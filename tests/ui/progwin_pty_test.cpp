@@ -63,7 +63,7 @@ TEST(ProgWinPty, WriteVerifyReadAndTheBoardGoingAway)
 
     ProgWin w(AccessSettings{}, on_port(sim.path()));
     ASSERT_TRUE(w.start());
-    ASSERT_EQ(w.link->link().board_port(), sim.path().toStdString());
+    ASSERT_EQ(w.link->link().board_location(), sim.path().toStdString());
     w.form().hooks().timer1_tick();
     EXPECT_EQ(w.form().lblMsg->text(), QStringLiteral("  The Programmed Board Connect !"));
 

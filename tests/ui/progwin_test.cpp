@@ -68,7 +68,7 @@ protected:
 TEST_F(ProgWinTest, StartUpFindsTheSimulatedBoardAndTheTickShowsItConnected)
 {
     EXPECT_TRUE(w.form().Timer1->isActive());
-    EXPECT_EQ(w.link->link().board_port(), "sim:");
+    EXPECT_EQ(w.link->link().board_location(), "sim:");
     w.form().hooks().timer1_tick();
     EXPECT_EQ(w.form().lblMsg->text(), QStringLiteral("  The Programmed Board Connect !"));
     EXPECT_EQ(w.form().lblMsg->palette().color(QPalette::WindowText), QColor(0, 0, 0));

@@ -14,6 +14,8 @@
 
 #include <deque>
 
+#include <sys/stat.h>
+
 namespace rt593::test {
 namespace {
 
@@ -318,6 +320,36 @@ TEST_F(ShellFiles, StartUpWithAWrongDefaultTableSaysSoAndKeepsTheFactoryTable)
     ASSERT_EQ(boxes.texts(), std::vector<QString>{QStringLiteral("The [") + path +
                                                   QStringLiteral("] is not correct format, the file will discard !")});
     EXPECT_EQ(state().table[100], build_factory_table()[100]);
+    EXPECT_EQ(form().windowTitle(), base_caption);
+}
+
+TEST_F(ShellFiles, StartUpWithAPipeAsDefaultTableSaysSoInsteadOfWaiting)
+{
+    // Nobody ever writes into the pipe: a blocking open would freeze the start-up.
+    const QString path = file(QStringLiteral("default.tbl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    MessageRecorder boxes;
+    ASSERT_TRUE(start());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains(path)) << boxes.boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("named pipe"))) << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(state().table[100], build_factory_table()[100]);
+    EXPECT_EQ(form().windowTitle(), base_caption);
+}
+
+TEST_F(ShellFiles, OpeningAPipeSaysSoAndChangesNothing)
+{
+    ASSERT_TRUE(start());
+    const QString path = file(QStringLiteral("pipe.tbl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    const PagerTable before = state().table;
+    choices = {path};
+    MessageRecorder boxes;
+    form().file_open();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains(path)) << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(boxes.boxes[0].icon, Icon::Critical);
+    EXPECT_EQ(state().table, before);
     EXPECT_EQ(form().windowTitle(), base_caption);
 }
 

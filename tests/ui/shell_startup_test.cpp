@@ -54,7 +54,7 @@ struct RecordingContent final : WindowContent {
 
 TEST(ShellStartUp, StepsRunInTheirOrder)
 {
-    TestWindow window(level(0), QStringLiteral("USB"), false);
+    TestWindow window(level(0), InterfaceKind::Usb, false);
     MainWindow& f = *window.form;
     RecordingContent content;
     f.attach_content(content);
@@ -114,8 +114,10 @@ TEST(ShellStartUp, UsbBuildShowsItsCaptionAndMessageLine)
 
 TEST(ShellStartUp, ParallelPortBuildFindsNoBoardAndSaysSo)
 {
-    TestWindow window(level(0), QStringLiteral("LPT"));
-    window.form->hooks().connect_board = {};  // the parallel-port search of this platform
+    TestWindow window(level(0), InterfaceKind::Lpt);
+    window.form->hooks().connect_board = {};  // no board at all
+    // What the parallel-port board asks of the window: no status line, Timer1 from the start.
+    window.form->set_board_watch({false, true});
     MessageRecorder boxes;
     ASSERT_TRUE(window.start());
     MainWindow& f = *window.form;
