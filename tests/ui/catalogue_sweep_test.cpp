@@ -10,6 +10,7 @@
 #include "table/factory.h"
 #include "table/memory_map.h"
 #include "ui_test_support.h"
+#include "support/param_name.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -238,7 +239,7 @@ TEST_P(CatalogueSweep, WindowAndSetMakeTheSameTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, CatalogueSweep, ::testing::ValuesIn(bases),
-                         [](const ::testing::TestParamInfo<Base>& p) { return std::string(p.param.name); });
+                         test::ByName{});
 
 }  // namespace
 }  // namespace rt593::test

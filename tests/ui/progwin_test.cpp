@@ -6,6 +6,7 @@
 #include "link/version_masks.h"
 #include "table/field_map.h"
 #include "table/memory_map.h"
+#include "support/param_name.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -228,6 +229,8 @@ struct ReadFault {
     bool disconnected;  // the link itself failed: the status line says so at once
 };
 
+void PrintTo(const ReadFault& f, std::ostream* os) { *os << f.name; }
+
 class ProgWinReadFault : public ::testing::TestWithParam<ReadFault> {};
 
 TEST_P(ProgWinReadFault, LeavesTableAndControlsAsTheyWere)
@@ -269,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFault{"FrameChecksum", "wrong-checksum", {"Read error!"}, true, false},
                       ReadFault{"Silent", "silent", {"Read Time Out!"}, true, false},
                       ReadFault{"HangUp", "hang-up=3", {"Read error!"}, true, true}),
-    [](const ::testing::TestParamInfo<ReadFault>& p) { return std::string(p.param.name); });
+    test::ByName{});
 
 // ---- the series of pagers ----
 
