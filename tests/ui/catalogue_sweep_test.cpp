@@ -79,13 +79,6 @@ const Base bases[] = {
     {"closed_down", closed_down},
 };
 
-QPoint indicator_of(QCheckBox* box)
-{
-    QStyleOptionButton opt;
-    opt.initFrom(box);
-    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box).center();
-}
-
 std::vector<std::uint8_t> bytes_of(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -132,27 +125,13 @@ protected:
     }
 
     // Clicks as a user would; false when the widget takes no click (hidden or disabled).
-    bool click(QWidget* w, int position)
+    static bool click(QWidget* w, int position)
     {
-        if (!w->isVisible() || !w->isEnabled())
-            return false;
-        if (auto* box = qobject_cast<QCheckBox*>(w)) {
-            QTest::mouseClick(box, Qt::LeftButton, {}, indicator_of(box));
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            // Alt+Down opens the list; moving in the open list chooses nothing until Enter.
-            combo->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
-            pump_events();
-            QAbstractItemView* view = combo->view();
-            if (!view->isVisible())
-                return false;
-            QTest::keyClick(view, Qt::Key_Home);
-            for (int i = 0; i < position; ++i)
-                QTest::keyClick(view, Qt::Key_Down);
-            QTest::keyClick(view, Qt::Key_Return);
-        }
-        pump_events();
-        return true;
+        if (auto* box = qobject_cast<QCheckBox*>(w))
+            return click_box(box);
+        if (auto* list = qobject_cast<QComboBox*>(w))
+            return choose_entry(list, position);
+        return false;
     }
 
     std::string value_text(const Control& c, int value) const

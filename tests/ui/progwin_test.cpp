@@ -111,7 +111,7 @@ TEST_F(ProgWinTest, ReadShowsThePagersCapcodeLengths)
     const std::string pager_first = first_capcode(w.board().memory());
     auto* length = w.form().findChild<QComboBox*>(QStringLiteral("cboCapLen(0)"));
     ASSERT_NE(length, nullptr);
-    length->setCurrentIndex(1);
+    ASSERT_TRUE(choose_entry(length, 1));
     ASSERT_NE(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->text().toStdString(), pager_first);
     w.log->boxes.clear();
 
@@ -281,13 +281,16 @@ protected:
     void SetUp() override
     {
         ProgWinTest::SetUp();
-        w.form().findChild<QCheckBox*>(QStringLiteral("optAuto1"))->setChecked(true);
+        ASSERT_TRUE(click_box(w.form().findChild<QCheckBox*>(QStringLiteral("optAuto1"))));
     }
     void set_first_capcode(const char* text)
     {
         ASSERT_TRUE(capcode_entry(w.st().table, w.form().binding()->capcode_state(), 0, text).outcome.ok());
         w.form().binding()->init_ctl();
-        w.form().set_write_mode(true);
+        // The user picks Write mode with a click on its button.
+        QTest::mouseClick(w.form().WriteOpt, Qt::LeftButton);
+        pump_events();
+        ASSERT_TRUE(w.form().WriteOpt->isChecked());
     }
     // Clicks Write `clicks` times, then Exit; returns the first capcode of the pager after
     // each click and what lblAuto1 said then.
