@@ -16,7 +16,11 @@ std::string one_line(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             continue;
-        s.push_back(text[i] == '\n' || text[i] == '\r' ? ' ' : text[i]);
+        const bool line_break = text[i] == '\n' || text[i] == '\r';
+        if (!line_break)
+            s.push_back(text[i]);
+        else if (!s.empty() && s.back() != ' ')
+            s.push_back(' ');
     }
     return s;
 }

@@ -29,8 +29,7 @@ public:
     void progress_colour(BarColour colour) override { inner_.progress_colour(colour); }
     void status(std::string_view text) override { inner_.status(text); }
 
-    // The last message, or the last question with the answer it got; CR LF inside it
-    // becomes a blank.
+    // The last message, or the last question with the answer it got, on one line.
     const std::string& last() const { return last_; }
 
 private:
