@@ -24,18 +24,6 @@ namespace rt593::cli {
 
 namespace {
 
-// CR LF inside a message (the overwrite questions) becomes a plain line break.
-std::string one_line(std::string_view text)
-{
-    std::string s;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        s.push_back(text[i]);
-    }
-    return s;
-}
-
 // Ctrl+C (and SIGTERM) while the boards work: the series stops, pagers being written
 // finish. The signals are blocked in every thread and taken by one watcher, so that no
 // board's transfer is interrupted by them.
@@ -133,7 +121,7 @@ public:
     void progress_colour(BarColour) override {}
     void status(std::string_view text) override { lines_.set_status(index_, std::string(text)); }
 
-    std::string named(std::string_view text) const { return "[" + name_ + "] " + one_line(text); }
+    std::string named(std::string_view text) const { return "[" + name_ + "] " + for_terminal(text); }
 
 private:
     int index_;

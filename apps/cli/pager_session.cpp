@@ -21,7 +21,13 @@ namespace {
 
 constexpr std::string_view global_value_options[] = {"--port", "--passfile", "--trace", "--pager-password", "--log"};
 
-// CR LF inside a message (the overwrite questions) becomes a plain line break.
+bool interactive()
+{
+    return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+}
+
+}  // namespace
+
 std::string for_terminal(std::string_view text)
 {
     std::string s;
@@ -32,13 +38,6 @@ std::string for_terminal(std::string_view text)
     }
     return s;
 }
-
-bool interactive()
-{
-    return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
-}
-
-}  // namespace
 
 PagerOptions parse_pager_options(const std::vector<std::string>& args, std::string_view command,
                                  const std::vector<std::string_view>& with_value,

@@ -53,6 +53,9 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
                                  const std::vector<std::string_view>& with_value,
                                  const std::vector<std::string_view>& switches);
 
+// CR LF inside a message (the overwrite questions) becomes a plain line break.
+std::string for_terminal(std::string_view text);
+
 // The start-up password, as the program's start-up asks it: from RT593_PASSWORD, or at
 // the terminal without echo (three tries there). Checked against "pager.dat" in the
 // program folder, or --passfile, and the master password setting. nullopt when refused

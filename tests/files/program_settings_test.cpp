@@ -1,5 +1,6 @@
 // The production settings of rt593.conf, the default place of the programming log, and the
 // SHA-256 the log records.
+#include "support/scoped_env.h"
 #include "temp_dir.h"
 
 #include "files/master_password.h"
@@ -84,27 +85,6 @@ TEST(ProgramSettings, TheMasterPasswordReaderIgnoresTheProductionLines)
     EXPECT_FALSE(master.from_file);
 }
 
-// Sets an environment variable for one scope.
-struct ScopedEnv {
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(ProgramSettings, TheDefaultLogLivesInTheUsersDataFolder)
 {

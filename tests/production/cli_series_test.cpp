@@ -267,6 +267,19 @@ TEST_F(CliSeries, WriteAndVerifyOnOneBoardAreLoggedAndPrinted)
     EXPECT_NE(bad.err.find("--since takes a date"), std::string::npos);
 }
 
+TEST_F(CliSeries, ASeriesOnOneBoardLogsEachPager)
+{
+    const ProgramRun r = cli({"--simulate", "--log", log.string(), "write", table.string(), "--series", "3", "--no-wait"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = records(log);
+    ASSERT_EQ(lines.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i].operation, "series");
+        EXPECT_EQ(lines[i].first_capcode, std::to_string(1234567 + i));
+        EXPECT_EQ(lines[i].outcome, "ok");
+    }
+}
+
 TEST_F(CliSeries, ALogThatCannotBeWrittenNeverFailsAWrite)
 {
     const fs::path nowhere = dir / "missing-folder" / "log.jsonl";
