@@ -115,6 +115,9 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
         o.error = "--port and --simulate exclude each other";
     else if (o.board_count() > 1 && o.trace)
         o.error = "--trace follows one board; give it with a single --port or --simulate";
+    for (auto p = o.ports.begin(); o.error.empty() && p != o.ports.end(); ++p)
+        if (std::find(o.ports.begin(), p, *p) != p)
+            o.error = "--port " + *p + " is given twice; one board is reached through one port";
     return o;
 }
 

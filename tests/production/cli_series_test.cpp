@@ -222,6 +222,8 @@ TEST_F(CliSeries, SeveralBoardsAreForASeriesOnly)
         {{"--port", "/dev/a", "--port", "/dev/b", "verify", "ward.tbl"}, "several boards at once"},
         {{"--simulate", "--simulate", "--trace", "t.txt", "write", "ward.tbl", "--series", "2"},
          "--trace follows one board"},
+        {{"--port", "/dev/a", "--port", "/dev/b", "--port", "/dev/a", "write", "ward.tbl", "--series", "2"},
+         "--port /dev/a is given twice"},
     };
     for (const auto& c : cases) {
         const ProgramRun r = cli(c.args);
