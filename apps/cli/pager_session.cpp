@@ -1,6 +1,7 @@
 #include "pager_session.h"
 
 #include "cli_common.h"
+#include "cli_registry.h"
 
 #include "files/master_password.h"
 #include "files/password_file.h"
@@ -19,7 +20,6 @@ namespace rt593::cli {
 
 namespace {
 
-constexpr std::string_view global_value_options[] = {"--port", "--passfile", "--trace", "--pager-password"};
 
 // CR LF inside a message (the overwrite questions) becomes a plain line break.
 std::string for_terminal(std::string_view text)
@@ -68,7 +68,7 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
             o.simulate = eq == std::string::npos ? std::string() : a.substr(eq + 1);
             continue;
         }
-        if (listed(global_value_options, name) || listed(with_value, name)) {
+        if (listed(global_options_with_value, name) || listed(with_value, name)) {
             std::string v;
             if (eq != std::string::npos) {
                 v = a.substr(eq + 1);
@@ -78,8 +78,19 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
                 o.error = "option " + name + " needs a value";
                 return o;
             }
-            if (name == "--port")
+            if (name == "--interface") {
+                if (v == "usb") {
+                    o.kind = InterfaceKind::Usb;
+                } else if (v == "lpt") {
+                    o.kind = InterfaceKind::Lpt;
+                } else {
+                    o.error = "--interface takes usb or lpt, not " + v;
+                    return o;
+                }
+            } else if (name == "--port")
                 o.port = v;
+            else if (name == "--lpt")
+                o.lpt = v;
             else if (name == "--passfile")
                 o.passfile = v;
             else if (name == "--trace")
@@ -104,6 +115,14 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
     }
     if (o.port && o.simulate)
         o.error = "--port and --simulate exclude each other";
+    else if (o.lpt && o.simulate)
+        o.error = "--lpt and --simulate exclude each other";
+    else if (o.kind == InterfaceKind::Lpt && o.port)
+        o.error = "--port names a serial port; the parallel-port board takes --lpt /dev/parportN";
+    else if (o.kind == InterfaceKind::Lpt && o.trace)
+        o.error = "--trace logs the serial board's frames; the parallel-port board has none";
+    else if (o.kind == InterfaceKind::Usb && o.lpt)
+        o.error = "--lpt belongs to the parallel-port board (--interface lpt)";
     return o;
 }
 
@@ -269,7 +288,9 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
         }
     };
     BoardOptions board;
+    board.kind = options.kind;
     board.port = options.port;
+    board.lpt = options.lpt;
     board.simulate = options.simulate;
     setup_ = std::make_unique<BoardSetup>(board, clock_, *op_, link_hooks, wrap);
     if (!setup_->ok()) {
@@ -282,6 +303,7 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
         return false;
     }
     state_.access = access;
+    link_->prepare(access);
     // No controls to refill here: the table goes to the pager as the operations leave it.
     ops_ = std::make_unique<PagerOperations>(*link_, *op_, state_);
     return true;

@@ -25,7 +25,9 @@ namespace rt593::cli {
 struct PagerOptions {
     std::string command;
     std::vector<std::string> positional;
+    InterfaceKind kind = InterfaceKind::Usb;  // --interface usb|lpt
     std::optional<std::string> port;
+    std::optional<std::string> lpt;
     std::optional<std::string> simulate;  // "" for --simulate alone
     std::optional<std::string> passfile;
     std::optional<std::string> trace;

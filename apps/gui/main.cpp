@@ -79,6 +79,7 @@ QStringList without_toolkit_options(const QStringList& arguments)
 struct GuiOptions {
     std::optional<std::string> simulate_image;
     std::optional<std::string> port;
+    std::optional<std::string> lpt;
 };
 
 // Reads the command line before any window system is reached, so that --help, --version
@@ -99,15 +100,21 @@ GuiOptions read_options(int argc, char** argv)
     parser.addVersionOption();
     const QCommandLineOption simulate(QStringLiteral("simulate"), QString::fromLatin1(simulate_help),
                                       QStringLiteral("IMAGE"));
-    const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Try the serial port PATH first when searching for the board."),
-                                  QStringLiteral("PATH"));
+    // Each board has its own way to name its port.
+    const bool serial = interface_kind == InterfaceKind::Usb;
+    const QCommandLineOption port = serial
+        ? QCommandLineOption(QStringLiteral("port"),
+                             QStringLiteral("Try the serial port PATH first when searching for the board."),
+                             QStringLiteral("PATH"))
+        : QCommandLineOption(QStringLiteral("lpt"),
+                             QStringLiteral("Search the parallel port DEVICE (/dev/parportN) first for the board."),
+                             QStringLiteral("DEVICE"));
     parser.addOption(simulate);
     parser.addOption(port);
     // Help, the version and a wrong option end the program here.
     parser.process(arguments);
     if (parser.isSet(port))
-        options.port = parser.value(port).toStdString();
+        (serial ? options.port : options.lpt) = parser.value(port).toStdString();
     return options;
 }
 
@@ -130,6 +137,7 @@ int main(int argc, char** argv)
     board.kind = interface_kind;
     board.simulate = options.simulate_image;
     board.port = options.port;
+    board.lpt = options.lpt;
     WindowLink link(form, board);
     if (!link.ok()) {
         std::fprintf(stderr, "rt593: %s\n", qPrintable(link.error()));

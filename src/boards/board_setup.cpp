@@ -1,5 +1,7 @@
 #include "boards/board_setup.h"
 
+#include "link/lpt_link.h"
+#include "link/ppdev_port_io.h"
 #include "link/qt_serial_port.h"
 #include "sim/simulated_link.h"
 
@@ -54,7 +56,12 @@ BoardSetup::BoardSetup(const BoardOptions& options, Clock& clock, Operator& op, 
         break;
     }
     case InterfaceKind::Lpt:
-        // No parallel-port link yet: its board search finds nothing.
+        if (memory) {
+            error_ = "the simulated parallel-port board is not available yet";
+            return;
+        }
+        port_io_ = std::make_unique<PpdevPortIO>(options.lpt);
+        link_ = std::make_unique<LptLink>(*port_io_, clock, op);
         break;
     }
 }

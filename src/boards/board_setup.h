@@ -6,6 +6,7 @@
 
 #include "link/clock.h"
 #include "link/operator.h"
+#include "link/port_io.h"
 #include "link/port_directory.h"
 #include "link/programmer_link.h"
 #include "link/serial_port.h"
@@ -22,6 +23,7 @@ namespace rt593 {
 struct BoardOptions {
     InterfaceKind kind = InterfaceKind::Usb;
     std::optional<std::string> port;      // --port PATH: the serial port tried before every other
+    std::optional<std::string> lpt;       // --lpt /dev/parportN: the parallel port searched first
     // --simulate[=IMAGE]: "" or "factory", "erased", or a 4096-byte table file.
     std::optional<std::string> simulate;
     bool paced = false;                   // the simulated serial line runs at 9600 baud
@@ -61,6 +63,7 @@ private:
     InterfaceKind kind_;
     SystemPortDirectory serial_ports_;
     std::unique_ptr<SimBoard> serial_board_;
+    std::unique_ptr<PortIO> port_io_;
     std::unique_ptr<ProgrammerLink> link_;
     std::string error_;
 };
