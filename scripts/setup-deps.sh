@@ -5,7 +5,7 @@ set -uo pipefail
 
 packages=(
   cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick fonts-liberation
+  libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick fonts-liberation
 )
 
 die() { echo "setup-deps: $*" >&2; exit 1; }

@@ -1,10 +1,10 @@
 #include "files/master_password.h"
 
 #include "files/password_file.h"
-#include "files/sha256.h"
+#include "files/password_hash.h"
+#include "files/regular_file.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -51,6 +51,38 @@ bool split_setting(std::string_view line, std::string_view& key, std::string_vie
     key = trim(t.substr(0, eq));
     value = trim(t.substr(eq + 1));
     return true;
+}
+
+// Settings files are a few lines; anything far larger is not one.
+constexpr std::size_t max_settings_size = 64 * 1024;
+
+struct SettingsLines {
+    bool missing = false;
+    std::string error;  // set when the file is there but cannot be used
+    std::vector<std::string> lines;
+};
+
+SettingsLines read_settings_lines(const fs::path& file)
+{
+    SettingsLines result;
+    const FileBytes read = read_regular_file(file, max_settings_size);
+    if (read.status == FileBytes::Status::Missing) {
+        result.missing = true;
+        return result;
+    }
+    if (!read.ok()) {
+        result.error = read.error;
+        return result;
+    }
+    if (read.truncated) {
+        result.error = file.string() + ": larger than a settings file can be";
+        return result;
+    }
+    std::istringstream in(std::string(read.bytes.begin(), read.bytes.end()));
+    std::string line;
+    while (std::getline(in, line))
+        result.lines.push_back(line);
+    return result;
 }
 
 }  // namespace
@@ -117,35 +149,33 @@ MasterPasswordSetting load_master_password(const fs::path& folder)
 {
     MasterPasswordSetting setting;
     const fs::path file = folder / settings_file_name;
-    std::error_code ec;
-    if (!fs::exists(file, ec) && !ec)
+    const SettingsLines read = read_settings_lines(file);
+    if (read.missing)
         return setting;
 
-    auto broken = [&](std::string reason) {
+    auto broken = [&](std::string what) {
         setting.password = MasterPassword::disabled();
         setting.from_file = true;
-        setting.error = file.string() + ": " + std::move(reason) + "; the master password is disabled";
+        setting.error = std::move(what) + "; the master password is disabled";
         return setting;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return broken("cannot be read");
-    std::string line;
+    // Whatever stands at the path but cannot be read as a settings file (a link that
+    // leads nowhere, a pipe, a folder, no rights) is broken: never the built-in default.
+    if (!read.error.empty())
+        return broken(read.error);
     std::optional<MasterPassword> found;
     bool seen = false;
-    while (std::getline(in, line)) {
+    for (const auto& line : read.lines) {
         std::string_view key, value;
         if (!split_setting(line, key, value) || key != master_password_key)
             continue;
         seen = true;
         found = MasterPassword::from_encoded(value);
     }
-    if (in.bad())
-        return broken("cannot be read");
     if (!seen)
         return setting;  // the file holds other settings only
     if (!found)
-        return broken(std::string("holds no valid ") + std::string(master_password_key));
+        return broken(file.string() + ": holds no valid " + std::string(master_password_key));
     setting.password = *found;
     setting.from_file = true;
     return setting;
@@ -170,19 +200,21 @@ WriteResult save_master_password(const fs::path& folder, std::string_view passwo
         return {false, problem};
     const fs::path file = folder / settings_file_name;
 
-    std::vector<std::string> lines;
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::string line;
-        while (in && std::getline(in, line))
-            lines.push_back(line);
-    }
+    // A settings file that exists but cannot be read is not replaced: its other lines
+    // would be lost.
+    SettingsLines read = read_settings_lines(file);
+    if (!read.error.empty())
+        return {false, read.error};
+    std::vector<std::string> lines = std::move(read.lines);
     if (lines.empty()) {
         lines.push_back("# RT593 programmer settings.");
         lines.push_back("# The master password is kept as a salted hash only; change it with");
         lines.push_back("#   rt593-cli master-password --set");
     }
-    const std::string entry = std::string(master_password_key) + " = " + MasterPassword::from_password(password).encoded();
+    const MasterPassword hashed = MasterPassword::from_password(password);
+    if (hashed.is_disabled())
+        return {false, "cannot compute the hash of the new master password"};
+    const std::string entry = std::string(master_password_key) + " = " + hashed.encoded();
     bool replaced = false;
     for (auto& line : lines) {
         std::string_view key, value;

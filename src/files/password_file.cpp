@@ -1,11 +1,10 @@
 #include "files/password_file.h"
 
+#include "files/regular_file.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <fcntl.h>
 #include <random>
-#include <unistd.h>
 
 namespace rt593 {
 
@@ -109,28 +108,14 @@ PasswordFileContents decode_password_file(std::span<const std::uint8_t> bytes)
 PasswordFileRead read_password_file(const fs::path& path)
 {
     PasswordFileRead result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.missing = errno == ENOENT;
-        result.error = "cannot open " + describe_errno(path, errno);
+    const FileBytes read = read_regular_file(path, password_file_size);
+    if (!read.ok()) {
+        result.missing = read.status == FileBytes::Status::Missing;
+        result.error = read.error;
         return result;
     }
     PasswordFileBytes bytes{};
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            result.error = "cannot read " + describe_errno(path, errno);
-            ::close(fd);
-            return result;
-        }
-        if (n == 0)
-            break;
-        filled += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+    std::copy(read.bytes.begin(), read.bytes.end(), bytes.begin());
     result.bytes = bytes;
     return result;
 }

@@ -1,9 +1,9 @@
 #include "files/table_file.h"
 
+#include "files/regular_file.h"
+#include "table/memory_map.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace rt593 {
 
@@ -19,51 +19,27 @@ std::string overwrite_question()
     return "This file is arealy exist ! \nAre you sure overwrite this file?";
 }
 
-bool has_model_code(const PagerTable& t)
-{
-    const std::string_view code = model_text.substr(0, 6);
-    return t.text_at(model_text_at, static_cast<int>(code.size())) == code;
-}
-
 void force_loaded_cells(PagerTable& t)
 {
-    t[1900] = 8;
-    t[961] = 8;
-    t[962] = 255;
-    t[963] = 255;
-    set_field(t, 1429, 6, 0, 1);
-    set_field(t, 2005, 4, 0, 1);
-    set_field(t, 2005, 5, 0, 1);
+    t[mem::filter_sound_1.type] = 8;
+    t[mem::load_fixed.at] = 8;
+    t[mem::load_fixed.at + 1] = 255;
+    t[mem::load_fixed.at + 2] = 255;
+    set_field(t, mem::load_cleared_1429, 0);
+    set_field(t, mem::load_cleared_2005, 0);
 }
 
 TableLoad load_table_file(const fs::path& path, PagerTable& table)
 {
+    const FileBytes read = read_regular_file(path, static_cast<std::size_t>(tbl_size));
+    if (read.status == FileBytes::Status::Missing)
+        return {TableLoad::Status::NotFound, std::string(file_not_exist_message)};
+    if (!read.ok())
+        return {TableLoad::Status::ReadError, read.error};
+
     PagerTable buffer;
     buffer.fill(0);
-
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return {TableLoad::Status::NotFound, std::string(file_not_exist_message)};
-        return {TableLoad::Status::ReadError, "cannot open " + describe_errno(path, errno)};
-    }
-    std::size_t filled = 0;
-    auto& cells = buffer.cells();
-    while (filled < cells.size()) {
-        const ssize_t n = ::read(fd, cells.data() + filled, cells.size() - filled);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int e = errno;
-            ::close(fd);
-            return {TableLoad::Status::ReadError, "cannot read " + describe_errno(path, e)};
-        }
-        if (n == 0)
-            break;
-        filled += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-
+    std::copy(read.bytes.begin(), read.bytes.end(), buffer.cells().begin());
     if (!has_model_code(buffer))
         return {TableLoad::Status::WrongFormat, wrong_format_message(path.string())};
 

@@ -15,29 +15,12 @@ bool printable_byte(std::uint8_t b)
     return b >= 32 && b <= 127;
 }
 
-bool digit(std::span<const std::uint8_t> text, std::size_t i)
-{
-    return i < text.size() && text[i] >= '0' && text[i] <= '9';
-}
-
 std::string with_overwrite_question(std::string_view text)
 {
     return std::string(text) + std::string(overwrite_question_tail);
 }
 
 }  // namespace
-
-ModelVerdict check_model_text(std::span<const std::uint8_t> text, bool test_version)
-{
-    if (!std::all_of(text.begin(), text.end(), printable_byte))
-        return ModelVerdict::Empty;
-    if (text.size() < model_code.size() || !std::equal(model_code.begin(), model_code.end(), text.begin()))
-        return ModelVerdict::WrongModel;
-    // Characters 8-9 and 11-12 of "RT593 V01.09".
-    if (test_version && !(digit(text, 7) && digit(text, 8) && digit(text, 10) && digit(text, 11)))
-        return ModelVerdict::BadVersion;
-    return ModelVerdict::Accepted;
-}
 
 std::string pager_password_text(std::span<const std::uint8_t, rw_password_size> bytes)
 {
@@ -48,20 +31,6 @@ std::string pager_password_text(std::span<const std::uint8_t, rw_password_size> 
         text.push_back(static_cast<char>(b));
     }
     return text;
-}
-
-std::optional<int> band_entry_of(const PagerTable& t)
-{
-    switch (t[band_id_at] >> 4) {
-    case 1:
-        return 0;
-    case 4:
-        return 1;
-    case 8:
-        return 2;
-    default:
-        return std::nullopt;
-    }
 }
 
 std::uint8_t merged_contrast(std::uint8_t table_byte, std::uint8_t pager_byte)
@@ -111,7 +80,7 @@ std::optional<ModelVerdict> PagerOperations::read_model_verdict()
 {
     const LinkTraits& traits = link_.traits();
     std::vector<std::uint8_t> text(static_cast<std::size_t>(traits.model_text_length));
-    if (!link_.read_cells(model_text_at, text)) {
+    if (!link_.read_cells(mem::model_text.at, text)) {
         fail();
         return std::nullopt;
     }
@@ -165,7 +134,7 @@ bool PagerOperations::check_pager_password()
     if (!state_.restricted() || !state_.access.read_password_on)
         return true;
     std::array<std::uint8_t, rw_password_size> bytes{};
-    if (!link_.read_cells(rw_password_at, bytes))
+    if (!link_.read_cells(mem::rw_password.at, bytes))
         return fail();
     const std::string expected = pager_password_text(bytes);
     if (expected == no_password_text)
@@ -232,11 +201,11 @@ bool PagerOperations::keep_pager_contrast(PagerTable& wri_tbl)
     if (!used && link_.traits().contrast_read_only_when_used)
         return true;
     std::array<std::uint8_t, 1> pager{};
-    if (!link_.read_cells(contrast_at, pager))
+    if (!link_.read_cells(mem::contrast.at, pager))
         return fail();
     if (used) {
-        wri_tbl[contrast_at] = merged_contrast(wri_tbl[contrast_at], pager[0]);
-        state_.loaded_contrast = wri_tbl[contrast_at] & 0x0F;
+        wri_tbl[mem::contrast.at] = merged_contrast(wri_tbl[mem::contrast.at], pager[0]);
+        state_.loaded_contrast = wri_tbl[mem::contrast.at] & 0x0F;
         if (hooks_.init_ctl)
             hooks_.init_ctl(wri_tbl);
         let_events_run();
@@ -260,13 +229,13 @@ bool PagerOperations::tbl_writeall(PagerTable& wri_tbl, int strt, int stp)
         return false;
 
     std::array<std::uint8_t, version_record_size> record{};
-    if (!link_.read_cells(version_record_at, record))
+    if (!link_.read_cells(mem::version_record.at, record))
         return fail();
-    std::copy(record.begin(), record.end(), wri_tbl.cells().begin() + version_record_at);
+    std::copy(record.begin(), record.end(), wri_tbl.cells().begin() + mem::version_record.at);
 
     prompt_checksum(wri_tbl);
     state_.transfer_failed = false;
-    wri_tbl[write_marker_at] = 1;
+    wri_tbl[mem::write_marker.at] = 1;
 
     state_.transfer_failed = !link_.write_range(wri_tbl, strt, stp);
     return !state_.transfer_failed;
@@ -321,7 +290,7 @@ std::optional<std::string> PagerOperations::check_firmware()
         return std::nullopt;
     state_.transfer_failed = false;
     std::array<std::uint8_t, version_record_size> record{};
-    if (!link_.read_cells(version_record_at, record)) {
+    if (!link_.read_cells(mem::version_record.at, record)) {
         fail();
         return std::nullopt;
     }

@@ -16,6 +16,8 @@
 #include "link/programmer_link.h"
 #include "settings/capcodes.h"
 #include "settings/outcome.h"
+#include "table/memory_map.h"
+#include "table/model_text.h"
 #include "table/pager_table.h"
 
 #include <cstdint>
@@ -44,11 +46,9 @@ inline constexpr std::string_view status_reading = "Reading Now.......";
 inline constexpr std::string_view status_verifying = "Verifying Now.....";
 inline constexpr std::string_view auto_capcode_caption = " 1st capcode : ";
 
-// The model code, the first five characters of the model text.
-inline constexpr std::string_view model_code = "RT593";
 // Six password bytes that spell this mean the pager has no password.
 inline constexpr std::string_view no_password_text = "731946";
-inline constexpr int rw_password_size = 6;
+inline constexpr int rw_password_size = mem::rw_password.length;
 
 // What the operations need from the main window. Unset hooks are skipped.
 struct OperationHooks {
@@ -60,19 +60,8 @@ struct OperationHooks {
     std::function<void(PagerTable&)> init_ctl;
 };
 
-// The verdict on the model text read from a pager.
-enum class ModelVerdict { Empty, WrongModel, BadVersion, Accepted };
-
-// `text` is what was read from 2016 on: twelve characters through the serial board,
-// six through the parallel-port board (whose checks have no version test).
-ModelVerdict check_model_text(std::span<const std::uint8_t> text, bool test_version = true);
-
 // The six password bytes as text; "731946" (no password) when one is outside 32..127.
 std::string pager_password_text(std::span<const std::uint8_t, rw_password_size> bytes);
-
-// The band list entry a read selects from the high nibble of byte 241 (1, 4, 8 give
-// the first, second, third entry); nullopt leaves the selection as it is.
-std::optional<int> band_entry_of(const PagerTable& t);
 
 // The contrast merge of a restricted write: the table's high nibble, the pager's level.
 std::uint8_t merged_contrast(std::uint8_t table_byte, std::uint8_t pager_byte);

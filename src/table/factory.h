@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "table/control_lists.h"
 #include "table/pager_table.h"
 
 namespace rt593 {
@@ -18,13 +19,11 @@ using PromptSet = std::array<std::uint8_t, prompt_set_size>;
 enum class Language { English = 0, Spanish = 1, French = 2, Portuguese = 3 };
 inline constexpr int language_count = 4;
 
-// Register bytes of one frequency band variant: cells 0..15 and 240..247.
+// Register bytes of one frequency band variant: mem::band_block_low and band_block_high.
 struct BandRegisters {
     std::array<std::uint8_t, 16> low;
     std::array<std::uint8_t, 8> high;
 };
-inline constexpr int band_low_at = 0;
-inline constexpr int band_high_at = 240;
 
 // Index into FactoryBlocks::band_blocks: band list entry and raster variant.
 inline constexpr int band_0a = 0;  // "130-180MHz", raster A
@@ -34,10 +33,8 @@ inline constexpr int band_1b = 3;  // "400-499MHz", raster B
 inline constexpr int band_2 = 4;   // "929-932MHz"
 inline constexpr int band_block_count = 5;
 
-struct BatteryLevel {
-    std::string_view text;  // e.g. "1.19V"
-    int value;              // stored in 946..948
-};
+// A battery gauge level: its text, e.g. "1.19V", and the value stored in mem::battery_levels.
+using BatteryLevel = ListEntry;
 
 inline constexpr int music_code_count = 11;
 inline constexpr int battery_level_count = 13;

@@ -1,5 +1,6 @@
 #include "ui/about_box.h"
 
+#include "table/model_text.h"
 #include "ui/message_box.h"
 
 #include <QFrame>
@@ -39,14 +40,12 @@ QPixmap pager_picture(int size)
 
 QString AboutBox::title_text(InterfaceKind kind)
 {
-    const std::string_view name = interface_name(kind);
-    return QStringLiteral(" RT593 V1.09").left(6)
-           + QStringLiteral("(%1) Pager Programmer").arg(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    return QString::fromStdString(about_title(interface_name(kind)));
 }
 
 QString AboutBox::version_text()
 {
-    return QStringLiteral("Version 1.09(2014.3.7)");
+    return QString::fromStdString(about_version());
 }
 
 AboutBox::AboutBox(InterfaceKind kind, QWidget* parent)

@@ -85,8 +85,8 @@ void CapcodePage::build()
                                QRect(4 + column_rect(CapcodeColumn::AlertLabel, 0).x(), 20, 112, check_height));
     connect(chkMailAlert_, &QCheckBox::toggled, this, &CapcodePage::master_switch_changed);
 
-    const QStringList lengths = entry_list(capcode_length_entries);
-    const QStringList alerts = entry_list(mail_alert_entries);
+    const QStringList lengths = entry_list(lists::capcode_lengths);
+    const QStringList alerts = entry_list(lists::mail_alerts);
 
     for (int s = 0; s < capcode_slots; ++s) {
         const auto i = static_cast<std::size_t>(s);

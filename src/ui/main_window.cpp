@@ -2,6 +2,7 @@
 
 #include "settings/alerts.h"
 #include "table/factory.h"
+#include "table/model_text.h"
 #include "ui/about_box.h"
 #include "ui/background.h"
 #include "ui/binding.h"
@@ -311,9 +312,7 @@ void MainWindow::build_menus()
 
 QString MainWindow::base_caption() const
 {
-    const std::string_view kind = interface_name(kind_);
-    return QStringLiteral("Norvale ") + QString::fromLatin1(kind.data(), qsizetype(kind.size()))
-           + QStringLiteral(" RT593 V1.09");
+    return QString::fromStdString(window_caption(interface_name(kind_)));
 }
 
 void MainWindow::attach(Binding& b)
@@ -591,7 +590,9 @@ void MainWindow::hide_restricted_commands()
 void MainWindow::load_default_table()
 {
     state_.table_path = QDir(state_.app_folder).filePath(QStringLiteral("default.tbl"));
-    if (!QFileInfo(state_.table_path).isFile())
+    // Only the load decides what it can read: a pipe or a folder named "default.tbl" is
+    // refused with its reason rather than skipped in silence or waited on.
+    if (!QFileInfo::exists(state_.table_path))
         return;
     state_.quiet_file_op = true;
     file_open();

@@ -1,5 +1,6 @@
 #include "ui/pager_commands.h"
 
+#include "settings/frequency.h"
 #include "ui/binding.h"
 #include "ui/main_window.h"
 
@@ -159,7 +160,7 @@ void PagerCommands::refresh_after_read(PagerTable& table)
     st.filling_controls = true;
     // With filling_controls set the band list only shows the band; its default register
     // block is not copied over what was just read.
-    if (const auto entry = band_entry_of(table))
+    if (const auto entry = recognise_band(table))
         if (auto* cboDft = form_.findChild<QComboBox*>(QStringLiteral("cboDft")))
             cboDft->setCurrentIndex(*entry);
     // The pair lengths first as well: the fill formats each capcode box by the length its

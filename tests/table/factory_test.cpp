@@ -1,3 +1,5 @@
+#include "table/memory_map.h"
+#include "table/model_text.h"
 #include "table/factory.h"
 #include "table/notes.h"
 
@@ -82,7 +84,7 @@ TEST_F(FactoryImage, StartUpFacts)
 {
     EXPECT_EQ(t()[241], 0x14);  // band 0
     EXPECT_EQ(t()[62], 0xF2);   // language code 2, English
-    EXPECT_EQ(text(t(), model_text_at, 12), "RT593 V01.09");
+    EXPECT_EQ(text(t(), mem::model_text.at, 12), "RT593 V01.09");
     EXPECT_EQ(t()[4089], 255);  // checksum stays erased until the first write
     EXPECT_EQ(t()[4090], 255);
     EXPECT_EQ(t()[1901], 4);    // alert volume
@@ -90,7 +92,7 @@ TEST_F(FactoryImage, StartUpFacts)
     EXPECT_EQ(cells(t(), 1900, 1), Bytes{8});
     EXPECT_EQ(cells(t(), 961, 3), (Bytes{8, 255, 255}));
     EXPECT_EQ(t()[873], 4);  // contrast
-    EXPECT_EQ(text(t(), rw_password_at, 6), "000000");
+    EXPECT_EQ(text(t(), mem::rw_password.at, 6), "000000");
 }
 
 TEST_F(FactoryImage, BuildingTwiceGivesTheSameImage)
@@ -168,7 +170,7 @@ TEST(PromptSets, ThreeFrenchRecordsKeepTextBeyondTheirLength)
     }
     // Nothing outside the prompt area moves.
     for (int i = 0; i <= tbl_last; ++i)
-        if (i < prompt_area_first || i > prompt_area_last) {
+        if (i < mem::prompt_records.at || i > mem::prompt_records.all().last()) {
             ASSERT_EQ(t[i], before[i]) << i;
         }
     EXPECT_NE(cells(t, 256, 580), cells(before, 256, 580));

@@ -4,6 +4,7 @@
 
 #include "table/factory.h"
 #include "ui/file_commands.h"
+#include "table/memory_map.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+
+#include <sys/stat.h>
 
 namespace rt593::test {
 namespace {
@@ -270,7 +273,7 @@ TEST_F(ShellFiles, OpenShowsTheTablesBandInTheBandList)
     for (const Case& c : cases) {
         band->setCurrentIndex(0);
         PagerTable t = marked_table(5);
-        t[band_id_at] = static_cast<std::uint8_t>((c.nibble << 4) | (t[band_id_at] & 0x0F));
+        t[mem::band_id.at] = static_cast<std::uint8_t>((c.nibble << 4) | (t[mem::band_id.at] & 0x0F));
         const QString path = file(QStringLiteral("band%1.tbl").arg(c.nibble));
         ASSERT_TRUE(write_bytes(path, bytes_of(t)));
         choices = {path};
@@ -304,7 +307,7 @@ TEST_F(ShellFiles, StartUpWithoutDefaultTableShowsTheFactoryTable)
     EXPECT_EQ(form().windowTitle(), base_caption);
     // The factory image, apart from what filling the controls writes back.
     const PagerTable factory = build_factory_table();
-    EXPECT_EQ(state().table.text_at(model_text_at, 12), factory.text_at(model_text_at, 12));
+    EXPECT_EQ(state().table.text_at(mem::model_text.at, 12), factory.text_at(mem::model_text.at, 12));
     EXPECT_EQ(state().table[100], factory[100]);
 }
 
@@ -317,6 +320,36 @@ TEST_F(ShellFiles, StartUpWithAWrongDefaultTableSaysSoAndKeepsTheFactoryTable)
     ASSERT_EQ(boxes.texts(), std::vector<QString>{QStringLiteral("The [") + path +
                                                   QStringLiteral("] is not correct format, the file will discard !")});
     EXPECT_EQ(state().table[100], build_factory_table()[100]);
+    EXPECT_EQ(form().windowTitle(), base_caption);
+}
+
+TEST_F(ShellFiles, StartUpWithAPipeAsDefaultTableSaysSoInsteadOfWaiting)
+{
+    // Nobody ever writes into the pipe: a blocking open would freeze the start-up.
+    const QString path = file(QStringLiteral("default.tbl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    MessageRecorder boxes;
+    ASSERT_TRUE(start());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains(path)) << boxes.boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("named pipe"))) << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(state().table[100], build_factory_table()[100]);
+    EXPECT_EQ(form().windowTitle(), base_caption);
+}
+
+TEST_F(ShellFiles, OpeningAPipeSaysSoAndChangesNothing)
+{
+    ASSERT_TRUE(start());
+    const QString path = file(QStringLiteral("pipe.tbl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    const PagerTable before = state().table;
+    choices = {path};
+    MessageRecorder boxes;
+    form().file_open();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains(path)) << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(boxes.boxes[0].icon, Icon::Critical);
+    EXPECT_EQ(state().table, before);
     EXPECT_EQ(form().windowTitle(), base_caption);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui/eb_slider.h"
 #include "ui/file_commands.h"
+#include "table/memory_map.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -284,7 +285,7 @@ TEST_F(ShellModes, SliderIsTheContrastSliderFromOneToEight)
     EXPECT_EQ(s->Max(), 8);
     // Moving it stores the level in byte 873 and shows the digit.
     s->setValue(3);
-    EXPECT_EQ(window.form->state().table[contrast_at], 3);
+    EXPECT_EQ(window.form->state().table[mem::contrast.at], 3);
     auto* digit = window.find<QLabel>(QStringLiteral("lblContrastLevel"));
     ASSERT_NE(digit, nullptr);
     EXPECT_EQ(digit->text(), QStringLiteral("3"));
@@ -300,11 +301,11 @@ TEST_F(ShellModes, FillingTheControlsShowsTheStoredContrast)
         bool changed;
     } cases[] = {{5, 5, 5, false}, {12, 4, 4, false}, {0, 1, 1, true}};
     for (const auto& c : cases) {
-        f.state().table[contrast_at] = c.stored;
+        f.state().table[mem::contrast.at] = c.stored;
         f.state().program.contrast_changed = false;
         f.hooks().init_ctl();
         EXPECT_EQ(f.slider()->Value(), c.shown) << int(c.stored);
-        EXPECT_EQ(f.state().table[contrast_at], c.stored_after) << int(c.stored);
+        EXPECT_EQ(f.state().table[mem::contrast.at], c.stored_after) << int(c.stored);
         EXPECT_EQ(f.state().program.contrast_changed, c.changed) << int(c.stored);
         EXPECT_EQ(window.find<QLabel>(QStringLiteral("lblContrastLevel"))->text(), QString::number(c.shown));
     }
