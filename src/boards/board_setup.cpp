@@ -55,14 +55,19 @@ BoardSetup::BoardSetup(const BoardOptions& options, Clock& clock, Operator& op, 
         link_ = std::make_unique<UsbLink>(std::move(factory), serial_ports_, clock, op, std::move(hooks));
         break;
     }
-    case InterfaceKind::Lpt:
+    case InterfaceKind::Lpt: {
+        PortIO* io = nullptr;
         if (memory) {
-            error_ = "the simulated parallel-port board is not available yet";
-            return;
+            eeprom_ = std::make_unique<SimEeprom>(*memory, clock);
+            parallel_board_ = std::make_unique<SimParallelPort>(*eeprom_);
+            io = parallel_board_.get();
+        } else {
+            port_io_ = std::make_unique<PpdevPortIO>(options.lpt);
+            io = port_io_.get();
         }
-        port_io_ = std::make_unique<PpdevPortIO>(options.lpt);
-        link_ = std::make_unique<LptLink>(*port_io_, clock, op);
+        link_ = std::make_unique<LptLink>(*io, clock, op);
         break;
+    }
     }
 }
 

@@ -12,6 +12,8 @@
 #include "link/serial_port.h"
 #include "link/usb_link.h"
 #include "sim/sim_board.h"
+#include "sim/sim_eeprom.h"
+#include "sim/sim_parallel_port.h"
 
 #include <functional>
 #include <memory>
@@ -57,12 +59,17 @@ public:
     ProgrammerLink* link() { return link_.get(); }
     // The simulated serial board of --simulate, or nullptr.
     SimBoard* serial_board() { return serial_board_.get(); }
+    // The simulated parallel-port board of --simulate and its memory, or nullptr.
+    SimParallelPort* parallel_board() { return parallel_board_.get(); }
+    SimEeprom* eeprom() { return eeprom_.get(); }
     SystemPortDirectory& serial_ports() { return serial_ports_; }
 
 private:
     InterfaceKind kind_;
     SystemPortDirectory serial_ports_;
     std::unique_ptr<SimBoard> serial_board_;
+    std::unique_ptr<SimEeprom> eeprom_;
+    std::unique_ptr<SimParallelPort> parallel_board_;
     std::unique_ptr<PortIO> port_io_;
     std::unique_ptr<ProgrammerLink> link_;
     std::string error_;

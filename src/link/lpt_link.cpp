@@ -315,6 +315,9 @@ bool LptLink::lpt_write_pages(const PagerTable& wri_tbl, int strt, int stp)
             return write_failed();
     }
     i2c_stop();
+    // The last page gets its time to be stored like every other: the compare that follows
+    // a write would otherwise find the memory busy and take its silence for a read error.
+    clock_.sleep_ms(lpt_page_pause_ms);
     return true;
 }
 
