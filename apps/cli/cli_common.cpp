@@ -1,5 +1,7 @@
 #include "cli_common.h"
 
+#include "files/master_password.h"
+#include "files/startup_password.h"
 #include "files/table_file.h"
 
 #include <algorithm>
@@ -154,6 +156,41 @@ std::optional<std::string> read_secret(std::string_view prompt, const char* env)
     if (!got)
         return std::nullopt;
     return line;
+}
+
+std::optional<std::string> read_new_secret(std::string_view what, const char* env)
+{
+    if (std::getenv(env))
+        return read_secret("", env);
+    const std::string name(what);
+    auto password = read_secret("New " + name + ": ", env);
+    if (!password)
+        return std::nullopt;
+    const auto again = read_secret("Repeat the new " + name + ": ", env);
+    if (!again)
+        return std::nullopt;
+    if (*again != *password) {
+        print_error("the two entries of the new " + name + " differ");
+        return std::nullopt;
+    }
+    return password;
+}
+
+bool master_password_given()
+{
+    const MasterPasswordSetting master = load_master_password(program_folder());
+    if (!master.error.empty()) {
+        print_error(master.error);
+        return false;
+    }
+    const auto entered = read_secret("Master password: ", "RT593_MASTER_PASSWORD");
+    if (!entered)
+        return false;
+    if (!master.password.matches(*entered)) {
+        std::cerr << password_error_message << '\n';
+        return false;
+    }
+    return true;
 }
 
 std::string printable(std::string_view bytes)

@@ -67,6 +67,16 @@ private:
 // the terminal without echo. nullopt when neither is available (the reason is printed).
 std::optional<std::string> read_secret(std::string_view prompt, const char* env);
 
+// A new secret (`what`, e.g. "master password"): from `env` when it is set, otherwise
+// asked twice on the terminal without echo. nullopt when it could not be read or the
+// two entries differ (the reason is printed).
+std::optional<std::string> read_new_secret(std::string_view what, const char* env);
+
+// The master password in force for the program folder, asked on the terminal without
+// echo or taken from RT593_MASTER_PASSWORD. False, with the reason printed, unless the
+// right one was given.
+bool master_password_given();
+
 // Text for people: printable ASCII kept, other bytes as \xNN.
 std::string printable(std::string_view bytes);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,9 +50,8 @@ fs::path resolve_target(const fs::path& path)
     return path;
 }
 
-}  // namespace
-
-WriteResult write_file_atomically(const fs::path& path, std::span<const std::uint8_t> data, const FileOps& ops)
+WriteResult write_atomically(const fs::path& path, std::span<const std::uint8_t> data, std::optional<mode_t> given_mode,
+                             const FileOps& ops)
 {
     const fs::path target = resolve_target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -71,7 +71,9 @@ WriteResult write_file_atomically(const fs::path& path, std::span<const std::uin
     };
 
     struct stat existing {};
-    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : mode_for_new_file();
+    const mode_t mode = given_mode                                      ? *given_mode
+                        : ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
+                                                                 : mode_for_new_file();
     if (::fchmod(fd, mode) != 0)
         return fail(errno, "write");
 
@@ -106,6 +108,19 @@ WriteResult write_file_atomically(const fs::path& path, std::span<const std::uin
         ::close(dir);
     }
     return {};
+}
+
+}  // namespace
+
+WriteResult write_file_atomically(const fs::path& path, std::span<const std::uint8_t> data, const FileOps& ops)
+{
+    return write_atomically(path, data, std::nullopt, ops);
+}
+
+WriteResult write_file_atomically(const fs::path& path, std::span<const std::uint8_t> data, fs::perms mode,
+                                  const FileOps& ops)
+{
+    return write_atomically(path, data, static_cast<mode_t>(mode & fs::perms::mask), ops);
 }
 
 }  // namespace rt593

@@ -31,6 +31,10 @@ struct WriteResult {
 // link stays. An existing file's permission bits carry over to the new one.
 WriteResult write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
                                   const FileOps& ops = system_file_ops());
+// The same with the new file's permission bits given, whatever the old file had and
+// whatever the umask says (for files that other users must be able to read, or must not).
+WriteResult write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                                  std::filesystem::perms mode, const FileOps& ops = system_file_ops());
 
 // "path: reason" with the reason taken from errno's text.
 std::string describe_errno(const std::filesystem::path& path, int error_number);

@@ -6,6 +6,7 @@
 #include "ui/about_box.h"
 #include "ui/background.h"
 #include "ui/binding.h"
+#include "ui/create_setup.h"
 #include "ui/eb_slider.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -278,6 +279,10 @@ void MainWindow::build_menus()
                                    &MainWindow::file_save_as);
     mnuFile->addSeparator();
     mnuSetupDisks = mnuFile->addAction(QStringLiteral("Create Setup Disks"), this, &MainWindow::setup_disks);
+    hooks_.setup_disks = [this] {
+        CreateSetup window(state_.app_folder, this);
+        window.exec();
+    };
     mnuExit = mnuFile->addAction(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), this, &QWidget::close);
 
     mnuPager = bar->addMenu(QStringLiteral("Pager"));
@@ -448,6 +453,9 @@ void MainWindow::pager_command(int action)
 
 void MainWindow::setup_disks()
 {
+    // Only a user of full rights makes password files; the item is hidden for the others.
+    if (state_.program.access.user_level != 0)
+        return;
     give_focus_to_background();
     QCoreApplication::processEvents();
     if (state_.entry_rejected) {

@@ -44,7 +44,7 @@ struct MainWindowHooks {
     std::function<void()> timer1_tick;
     // Help > Check Firmware.
     std::function<void()> check_firmware;
-    // File > Create Setup Disks. Default: a message that it is not available.
+    // File > Create Setup Disks. Default: the CreateSetup window, modally.
     std::function<void()> setup_disks;
 
     // Binding: every bound control created into the pages (before start-up runs).

@@ -329,13 +329,16 @@ TEST_F(ShellModes, MovingTheMouseOverTheBackgroundEndsAnEntry)
 TEST_F(ShellModes, SetupDisksRunsOnlyAfterTheEntryCheckAndWhenItExists)
 {
     MainWindow& f = *window.form;
+    const auto builtin = f.hooks().setup_disks;
+    f.hooks().setup_disks = nullptr;
     emit f.mnuFile->aboutToShow();
-    EXPECT_FALSE(f.mnuSetupDisks->isEnabled());  // the setup-disk window is not part of this program yet
+    EXPECT_FALSE(f.mnuSetupDisks->isEnabled());
+    f.hooks().setup_disks = builtin;
+    emit f.mnuFile->aboutToShow();
+    EXPECT_TRUE(f.mnuSetupDisks->isEnabled());
 
     int shown = 0;
     f.hooks().setup_disks = [&] { ++shown; };
-    emit f.mnuFile->aboutToShow();
-    EXPECT_TRUE(f.mnuSetupDisks->isEnabled());
     f.state().entry_rejected = true;
     f.mnuSetupDisks->trigger();
     EXPECT_EQ(shown, 0);

@@ -42,15 +42,13 @@ QByteArray read_bytes(const QString& path)
 MessageRecorder::MessageRecorder()
 {
     old_message_ = set_message_sink([this](QWidget*, const QString& text, Icon icon) {
-        boxes.push_back({text, icon, false});
+        boxes.push_back({text, icon, false, std::nullopt});
     });
     old_question_ = set_question_sink([this](QWidget*, const QString& text, Icon icon) {
-        boxes.push_back({text, icon, true});
-        if (answers.empty())
-            return default_answer;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return answer({text, icon, true, std::nullopt});
+    });
+    old_choice_ = set_choice_sink([this](QWidget*, const QString& text, Icon icon, Choice buttons) {
+        return answer({text, icon, true, buttons});
     });
 }
 
@@ -58,6 +56,19 @@ MessageRecorder::~MessageRecorder()
 {
     set_message_sink(old_message_);
     set_question_sink(old_question_);
+    set_choice_sink(old_choice_);
+}
+
+bool MessageRecorder::answer(const RecordedBox& box)
+{
+    boxes.push_back(box);
+    if (on_question)
+        on_question(box);
+    if (answers.empty())
+        return default_answer;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
 }
 
 std::vector<QString> MessageRecorder::texts() const
