@@ -27,6 +27,8 @@ constexpr std::string_view common_help =
     "                       erased, or a 4096-byte table file\n"
     "  --trace FILE         write a timestamped hex log of every serial frame to FILE\n"
     "                       (the pager's own password bytes show as **)\n"
+    "  --bus-trace FILE     write the parallel-port board's clock and data lines to FILE\n"
+    "                       as a Value Change Dump (open it in PulseView or GTKWave)\n"
     "Access (as at the program's start):\n"
     "  the start-up password comes from RT593_PASSWORD or is asked without echo\n"
     "  --passfile FILE      the password file (default: pager.dat beside the program)\n"

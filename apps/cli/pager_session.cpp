@@ -95,6 +95,8 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
                 o.passfile = v;
             else if (name == "--trace")
                 o.trace = v;
+            else if (name == "--bus-trace")
+                o.bus_trace = v;
             else if (name == "--pager-password")
                 o.pager_password = v;
             else if (name == "-o" || name == "--output")
@@ -123,6 +125,8 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
         o.error = "--trace logs the serial board's frames; the parallel-port board has none";
     else if (o.kind == InterfaceKind::Usb && o.lpt)
         o.error = "--lpt belongs to the parallel-port board (--interface lpt)";
+    else if (o.kind == InterfaceKind::Usb && o.bus_trace)
+        o.error = "--bus-trace records the parallel-port board's bus (--interface lpt); the serial board has --trace";
     return o;
 }
 
@@ -291,6 +295,7 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
     board.kind = options.kind;
     board.port = options.port;
     board.lpt = options.lpt;
+    board.bus_trace = options.bus_trace;
     board.simulate = options.simulate;
     setup_ = std::make_unique<BoardSetup>(board, clock_, *op_, link_hooks, wrap);
     if (!setup_->ok()) {

@@ -31,6 +31,7 @@ struct PagerOptions {
     std::optional<std::string> simulate;  // "" for --simulate alone
     std::optional<std::string> passfile;
     std::optional<std::string> trace;
+    std::optional<std::string> bus_trace;
     std::optional<std::string> pager_password;
     std::optional<std::string> output;  // read -o
     std::optional<std::string> series;  // write --series N

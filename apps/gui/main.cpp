@@ -80,6 +80,7 @@ struct GuiOptions {
     std::optional<std::string> simulate_image;
     std::optional<std::string> port;
     std::optional<std::string> lpt;
+    std::optional<std::string> bus_trace;
 };
 
 // Reads the command line before any window system is reached, so that --help, --version
@@ -109,12 +110,21 @@ GuiOptions read_options(int argc, char** argv)
         : QCommandLineOption(QStringLiteral("lpt"),
                              QStringLiteral("Search the parallel port DEVICE (/dev/parportN) first for the board."),
                              QStringLiteral("DEVICE"));
+    const QCommandLineOption bus_trace(
+        QStringLiteral("bus-trace"),
+        QStringLiteral("Write the clock and data lines of the board's bus to FILE as a Value Change Dump "
+                       "(PulseView, GTKWave)."),
+        QStringLiteral("FILE"));
     parser.addOption(simulate);
     parser.addOption(port);
+    if (!serial)
+        parser.addOption(bus_trace);
     // Help, the version and a wrong option end the program here.
     parser.process(arguments);
     if (parser.isSet(port))
         (serial ? options.port : options.lpt) = parser.value(port).toStdString();
+    if (!serial && parser.isSet(bus_trace))
+        options.bus_trace = parser.value(bus_trace).toStdString();
     return options;
 }
 
@@ -138,6 +148,7 @@ int main(int argc, char** argv)
     board.simulate = options.simulate_image;
     board.port = options.port;
     board.lpt = options.lpt;
+    board.bus_trace = options.bus_trace;
     WindowLink link(form, board);
     if (!link.ok()) {
         std::fprintf(stderr, "rt593: %s\n", qPrintable(link.error()));

@@ -43,6 +43,10 @@ BoardSetup::BoardSetup(const BoardOptions& options, Clock& clock, Operator& op, 
     }
     switch (kind_) {
     case InterfaceKind::Usb: {
+        if (options.bus_trace) {
+            error_ = "--bus-trace records the parallel-port board's bus; the serial board has --trace in rt593-cli";
+            return;
+        }
         SerialPortFactory factory = system_port_factory();
         if (memory) {
             serial_board_ = std::make_unique<SimBoard>(*memory);
@@ -64,6 +68,12 @@ BoardSetup::BoardSetup(const BoardOptions& options, Clock& clock, Operator& op, 
         } else {
             port_io_ = std::make_unique<PpdevPortIO>(options.lpt);
             io = port_io_.get();
+        }
+        if (options.bus_trace) {
+            bus_trace_ = BusTrace::create(*options.bus_trace, *io, clock, error_);
+            if (!bus_trace_)
+                return;
+            io = bus_trace_.get();
         }
         link_ = std::make_unique<LptLink>(*io, clock, op);
         break;

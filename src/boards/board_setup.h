@@ -4,6 +4,7 @@
 // Nothing after this point asks which kind of board it is: it holds a ProgrammerLink.
 #pragma once
 
+#include "link/bus_trace.h"
 #include "link/clock.h"
 #include "link/operator.h"
 #include "link/port_io.h"
@@ -26,6 +27,7 @@ struct BoardOptions {
     InterfaceKind kind = InterfaceKind::Usb;
     std::optional<std::string> port;      // --port PATH: the serial port tried before every other
     std::optional<std::string> lpt;       // --lpt /dev/parportN: the parallel port searched first
+    std::optional<std::string> bus_trace;  // --bus-trace FILE.vcd: the parallel-port bus as a VCD
     // --simulate[=IMAGE]: "" or "factory", "erased", or a 4096-byte table file.
     std::optional<std::string> simulate;
     bool paced = false;                   // the simulated serial line runs at 9600 baud
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<SimEeprom> eeprom_;
     std::unique_ptr<SimParallelPort> parallel_board_;
     std::unique_ptr<PortIO> port_io_;
+    std::unique_ptr<BusTrace> bus_trace_;
     std::unique_ptr<ProgrammerLink> link_;
     std::string error_;
 };

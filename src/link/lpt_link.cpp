@@ -209,6 +209,7 @@ std::string LptLink::board_location() const
 
 bool LptLink::address_phase(int address)
 {
+    io_.carrying(std::nullopt);
     const EepromAddress a = eeprom_address(address);
     i2c_start();
     bool acknowledged = false;
@@ -229,6 +230,7 @@ bool LptLink::address_phase(int address)
 
 bool LptLink::read_failed()
 {
+    io_.carrying(std::nullopt);
     lpt_park();
     op_.message(msg_read_error, Icon::None);
     return false;
@@ -236,6 +238,7 @@ bool LptLink::read_failed()
 
 bool LptLink::write_failed()
 {
+    io_.carrying(std::nullopt);
     lpt_park();
     op_.message(msg_write_error, Icon::None);
     return false;
@@ -246,7 +249,9 @@ bool LptLink::lpt_read_byte(int address, std::uint8_t& value)
     value = 0;
     if (!address_phase(address))
         return read_failed();
+    io_.carrying(address);
     value = i2c_read_byte(255);
+    io_.carrying(std::nullopt);
     i2c_stop();
     return true;
 }
@@ -272,6 +277,7 @@ bool LptLink::lpt_read_pages(PagerTable& table, int strt, int stp)
             if (!address_phase(a))
                 return read_failed();
         }
+        io_.carrying(a);
         if (a == stp) {
             table[a] = i2c_read_byte(255);
             break;
@@ -283,6 +289,7 @@ bool LptLink::lpt_read_pages(PagerTable& table, int strt, int stp)
             op_.progress_position(a);
         }
     }
+    io_.carrying(std::nullopt);
     i2c_stop();
     return true;
 }
@@ -298,6 +305,7 @@ bool LptLink::lpt_write_pages(const PagerTable& wri_tbl, int strt, int stp)
                 clock_.sleep_ms(lpt_page_pause_ms);  // the memory stores the page just sent
             }
             const EepromAddress e = eeprom_address(a);
+            io_.carrying(std::nullopt);
             i2c_start();
             const std::int64_t noted = clock_.now_ms();
             // Acknowledge polling: the memory answers once it has stored the last page.
@@ -311,9 +319,11 @@ bool LptLink::lpt_write_pages(const PagerTable& wri_tbl, int strt, int stp)
             if (!acknowledged || !i2c_write_byte(e.hi) || !i2c_write_byte(e.lo))
                 return write_failed();
         }
+        io_.carrying(a);
         if (!i2c_write_byte(wri_tbl[a]))
             return write_failed();
     }
+    io_.carrying(std::nullopt);
     i2c_stop();
     // The last page gets its time to be stored like every other: the compare that follows
     // a write would otherwise find the memory busy and take its silence for a read error.
@@ -328,18 +338,24 @@ bool LptLink::lpt_compare(const PagerTable& tbl, int strt, int stp)
     if (!address_phase(strt))
         return read_failed();
     for (int a = strt; a < stp; ++a) {
+        io_.carrying(a);
         const std::uint8_t v = i2c_read_byte(0);
         if (v != tbl[a]) {
+            io_.carrying(std::nullopt);
             lpt_park();
             op_.message(msg_verify_error, Icon::None);
+            io_.carrying(a + 1);
             i2c_read_byte(255);
+            io_.carrying(std::nullopt);
             i2c_stop();
             return false;
         }
         if (a % eeprom_page_size == 0)
             op_.progress_position(a);
     }
+    io_.carrying(stp);
     const bool same = i2c_read_byte(255) == tbl[stp];
+    io_.carrying(std::nullopt);
     lpt_park();
     op_.message(same ? msg_verify_success : msg_verify_error, Icon::None);
     i2c_stop();

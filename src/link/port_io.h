@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     virtual std::vector<std::uint16_t> named_bases() const { return {}; }
     // How a base address is shown: "0x378", or "0x378 (/dev/parport0)".
     virtual std::string describe(std::uint16_t base) const;
+    // The pager cell whose data bits the bus carries next (nullopt: none, e.g. during an
+    // address phase). Only a trace listens.
+    virtual void carrying(std::optional<int> address) { (void)address; }
     // Why ports cannot be reached on this machine and what fixes it (no parallel port,
     // no permission, a missing kernel module); empty when nothing is known to be wrong.
     virtual std::string problem() const { return {}; }
