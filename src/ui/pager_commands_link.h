@@ -48,6 +48,9 @@ public:
     Clock& clock() { return *clock_; }
     // The simulated serial board of --simulate, or nullptr.
     SimBoard* board() { return setup_->serial_board(); }
+    // The simulated parallel-port board of --simulate and its memory, or nullptr.
+    SimParallelPort* parallel_board() { return setup_->parallel_board(); }
+    SimEeprom* eeprom() { return setup_->eeprom(); }
 
 private:
     std::unique_ptr<Clock> clock_;
