@@ -4,6 +4,8 @@
 // plus 32 pauses of 300 ms for a read or a verify. The goal is at most 1.05 x the floor.
 //
 //   link_bench [--boardsim PATH] [--runs N]
+#include "quiet_operator.h"
+
 #include "link/clock.h"
 #include "link/operations.h"
 #include "link/port_directory.h"
@@ -60,19 +62,6 @@ public:
 private:
     std::unique_ptr<SerialPort> inner_;
     long& bytes_;
-};
-
-// Says nothing, answers No; the bench checks results itself.
-class QuietOperator final : public Operator {
-public:
-    void message(std::string_view text, Icon) override { last = std::string(text); }
-    bool ask_yes_no(std::string_view, Icon) override { return false; }
-    std::optional<std::string> ask_password(std::string_view, std::string_view) override { return std::nullopt; }
-    void progress_maximum(int) override {}
-    void progress_position(int) override {}
-    void progress_colour(BarColour) override {}
-    void status(std::string_view) override {}
-    std::string last;
 };
 
 struct Boardsim {

@@ -71,6 +71,15 @@ void LptLink::i2c_stop()
     delay_us();
 }
 
+void LptLink::clock_pulse()
+{
+    delay_us();
+    clock_release();
+    delay_us();
+    clock_low();
+    delay_us();
+}
+
 bool LptLink::i2c_write_byte(std::uint8_t value)
 {
     for (int mask = 128; mask > 0; mask /= 2) {
@@ -78,11 +87,7 @@ bool LptLink::i2c_write_byte(std::uint8_t value)
             data_release();
         else
             data_low();
-        delay_us();
-        clock_release();
-        delay_us();
-        clock_low();
-        delay_us();
+        clock_pulse();
     }
     data_release();
     delay_us();
@@ -112,11 +117,7 @@ std::uint8_t LptLink::i2c_read_byte(std::uint8_t nack)
         data_release();
     else
         data_low();
-    delay_us();
-    clock_release();
-    delay_us();
-    clock_low();
-    delay_us();
+    clock_pulse();
     return static_cast<std::uint8_t>(result);
 }
 

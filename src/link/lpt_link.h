@@ -111,6 +111,8 @@ private:
     void clock_release() { write_shadow(shadow_ & ~lpt_clock_bit); }
     void data_low() { write_shadow(shadow_ | lpt_data_bit); }
     void data_release() { write_shadow(shadow_ & ~lpt_data_bit); }
+    // One clock period with the data line as it is: delay, release, delay, low, delay.
+    void clock_pulse();
     std::uint8_t read_status();
     // START, the write select code (up to ten sends), the two address bytes, a repeated
     // START and the read select code. False when no send was acknowledged.

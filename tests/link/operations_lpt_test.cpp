@@ -233,9 +233,7 @@ TEST(LptOperations, SeriesParksTheBoardAfterEachPager)
     t.state.pager_action = action_write;
     t.state.auto_increase = true;
     PagerTable table = build_factory_table();
-    CapcodeState capcodes;
-    read_CapLen(table, capcodes);
-    read_dftaddr(table, capcodes);
+    CapcodeState capcodes = capcodes_of(table);
     const std::string first = capcodes.box[0];
     const auto step = t.ops->write_next_pager(table, capcodes);
     EXPECT_TRUE(step.programmed);
