@@ -229,6 +229,14 @@ bool LptLink::address_phase(int address)
     return true;
 }
 
+void LptLink::show_progress(int position)
+{
+    op_.progress_position(position);
+    // The bar is seen to move: the window gets its turn between two pages, where the bus
+    // waits on the program anyway (the clock line is the program's to hold).
+    clock_.wait_ms(0);
+}
+
 bool LptLink::read_failed()
 {
     io_.carrying(std::nullopt);
@@ -287,7 +295,7 @@ bool LptLink::lpt_read_pages(PagerTable& table, int strt, int stp)
             table[a] = i2c_read_byte(0);
         } else {
             table[a] = i2c_read_byte(255);
-            op_.progress_position(a);
+            show_progress(a);
         }
     }
     io_.carrying(std::nullopt);
@@ -316,7 +324,7 @@ bool LptLink::lpt_write_pages(const PagerTable& wri_tbl, int strt, int stp)
                 acknowledged = i2c_write_byte(e.select);
             }
             if (a % eeprom_page_size == 0)
-                op_.progress_position(a);
+                show_progress(a);
             if (!acknowledged || !i2c_write_byte(e.hi) || !i2c_write_byte(e.lo))
                 return write_failed();
         }
@@ -352,7 +360,7 @@ bool LptLink::lpt_compare(const PagerTable& tbl, int strt, int stp)
             return false;
         }
         if (a % eeprom_page_size == 0)
-            op_.progress_position(a);
+            show_progress(a);
     }
     io_.carrying(stp);
     const bool same = i2c_read_byte(255) == tbl[stp];

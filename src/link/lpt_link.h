@@ -4,7 +4,9 @@
 // bit 3. The memory is a 24Cxx-type EEPROM with two address bytes and 16-byte pages.
 //
 // Every line change is followed by the bus delay (`bit_delay_us`, from the start-up
-// password file). Between operations the data register holds the resting state 0xFE.
+// password file), a busy wait that lets nothing else run; only where the progress bar
+// moves, between two pages, does the window get its turn. Between operations the data
+// register holds the resting state 0xFE.
 #pragma once
 
 #include "link/clock.h"
@@ -117,6 +119,7 @@ private:
     // START, the write select code (up to ten sends), the two address bytes, a repeated
     // START and the read select code. False when no send was acknowledged.
     bool address_phase(int address);
+    void show_progress(int position);
     bool read_failed();   // parks, shows "Read error!"
     bool write_failed();  // parks, shows "Write error!"
     std::vector<std::uint16_t> search_order() const;
