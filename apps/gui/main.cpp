@@ -1,4 +1,6 @@
 // The RT593 programmer: the main window over the serial (or parallel-port) board.
+#include "files/master_password.h"
+#include "files/program_settings.h"
 #include "ui/binding.h"
 #include "ui/main_window.h"
 #include "ui/pager_commands_link.h"
@@ -9,6 +11,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -81,6 +84,7 @@ struct GuiOptions {
     std::optional<std::string> port;
     std::optional<std::string> lpt;
     std::optional<std::string> bus_trace;
+    bool fixed_read_pause = false;
 };
 
 // Reads the command line before any window system is reached, so that --help, --version
@@ -101,7 +105,7 @@ GuiOptions read_options(int argc, char** argv)
     parser.addVersionOption();
     const QCommandLineOption simulate(QStringLiteral("simulate"), QString::fromLatin1(simulate_help),
                                       QStringLiteral("IMAGE"));
-    // Each board has its own way to name its port.
+    // Each board has its own way to name its port, and its own options.
     const bool serial = interface_kind == InterfaceKind::Usb;
     const QCommandLineOption port = serial
         ? QCommandLineOption(QStringLiteral("port"),
@@ -115,15 +119,20 @@ GuiOptions read_options(int argc, char** argv)
         QStringLiteral("Write the clock and data lines of the board's bus to FILE as a Value Change Dump "
                        "(PulseView, GTKWave)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption fixed_pause(
+        QStringLiteral("fixed-read-pause"),
+        QStringLiteral("Wait 300 ms after each read request before looking for the reply (for a board that needs "
+                       "it; also fixed_read_pause = yes in rt593.conf)."));
     parser.addOption(simulate);
     parser.addOption(port);
-    if (!serial)
-        parser.addOption(bus_trace);
+    parser.addOption(serial ? fixed_pause : bus_trace);
     // Help, the version and a wrong option end the program here.
     parser.process(arguments);
     if (parser.isSet(port))
         (serial ? options.port : options.lpt) = parser.value(port).toStdString();
-    if (!serial && parser.isSet(bus_trace))
+    if (serial)
+        options.fixed_read_pause = parser.isSet(fixed_pause);
+    else if (parser.isSet(bus_trace))
         options.bus_trace = parser.value(bus_trace).toStdString();
     return options;
 }
@@ -142,6 +151,12 @@ int main(int argc, char** argv)
     Binding binding(binding_host(form), form.state(), &form);
     form.attach(binding);
 
+    // Production settings beside the program: the read pause and the programming log.
+    const std::filesystem::path folder = program_folder();
+    const ProgramSettings settings = load_program_settings(folder);
+    for (const auto& problem : settings.problems)
+        std::fprintf(stderr, "rt593: %s\n", problem.c_str());
+
     // The link: real ports, an explicit one first, and the simulated board on request.
     BoardOptions board;
     board.kind = interface_kind;
@@ -149,11 +164,14 @@ int main(int argc, char** argv)
     board.port = options.port;
     board.lpt = options.lpt;
     board.bus_trace = options.bus_trace;
+    board.fixed_read_pause = options.fixed_read_pause || settings.fixed_read_pause;
     WindowLink link(form, board);
     if (!link.ok()) {
         std::fprintf(stderr, "rt593: %s\n", qPrintable(link.error()));
         return 2;
     }
+    link.set_programming_log(settings.programming_log.value_or(default_programming_log(folder)),
+                             !settings.programming_log);
 
     if (!form.start_up())
         return 0;
