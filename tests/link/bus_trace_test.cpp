@@ -2,6 +2,7 @@
 // it and the bytes on the wire are decoded from its clock and data signals.
 #include "lpt_test_support.h"
 
+#include "files/temp_dir.h"
 #include "link/bus_trace.h"
 #include "table/memory_map.h"
 
@@ -19,16 +20,6 @@ namespace rt593::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Folder {
-    Folder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "rt593-vcd-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 std::string slurp(const fs::path& p)
 {
@@ -132,8 +123,8 @@ std::vector<std::vector<int>> sent_bytes(const Dump& d)
 
 TEST(BusTrace, AViewerReadsTheLinesOfASingleByteRead)
 {
-    Folder folder;
-    const fs::path file = folder.path / "bus.vcd";
+    TempDir folder;
+    const fs::path file = folder.path() / "bus.vcd";
     LptRig rig;
     std::string error;
     {
@@ -171,8 +162,8 @@ TEST(BusTrace, AViewerReadsTheLinesOfASingleByteRead)
 
 TEST(BusTrace, ThePagersPasswordNeverShows)
 {
-    Folder folder;
-    const fs::path file = folder.path / "bus.vcd";
+    TempDir folder;
+    const fs::path file = folder.path() / "bus.vcd";
     LptRig rig;
     rig.eeprom.memory().put_text(mem::rw_password.at, "1A2B3C");
     std::string error;
@@ -209,11 +200,11 @@ TEST(BusTrace, ThePagersPasswordNeverShows)
 
 TEST(BusTrace, TheFileIsTheOwnersAndNeverALinksTarget)
 {
-    Folder folder;
+    TempDir folder;
     LptRig rig;
     std::string error;
 
-    const fs::path existing = folder.path / "old.vcd";
+    const fs::path existing = folder.path() / "old.vcd";
     std::ofstream(existing) << "old";
     fs::permissions(existing, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     ASSERT_TRUE(BusTrace::create(existing.string(), rig.port, rig.clock, error)) << error;
@@ -222,15 +213,15 @@ TEST(BusTrace, TheFileIsTheOwnersAndNeverALinksTarget)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(slurp(existing).rfind("$version", 0), 0u);  // emptied and rewritten
 
-    const fs::path target = folder.path / "target";
+    const fs::path target = folder.path() / "target";
     std::ofstream(target) << "keep";
-    const fs::path link = folder.path / "link.vcd";
+    const fs::path link = folder.path() / "link.vcd";
     fs::create_symlink(target, link);
     EXPECT_FALSE(BusTrace::create(link.string(), rig.port, rig.clock, error));
     EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
     EXPECT_EQ(slurp(target), "keep");
 
-    EXPECT_FALSE(BusTrace::create((folder.path / "no" / "such.vcd").string(), rig.port, rig.clock, error));
+    EXPECT_FALSE(BusTrace::create((folder.path() / "no" / "such.vcd").string(), rig.port, rig.clock, error));
     EXPECT_NE(error.find("such.vcd"), std::string::npos);
 }
 
