@@ -631,6 +631,9 @@ bool MainWindow::start_up()
     if (!access)
         return false;
     state_.program.access = *access;
+    // 6. The delay of the parallel-port bus.
+    if (hooks_.prepare_board)
+        hooks_.prepare_board(state_.program.access);
     // 8. The factory table and what it does to the window.
     factory_effects();
     // 10. The programmer board.

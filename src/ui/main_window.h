@@ -33,6 +33,9 @@ class WindowContent;  // ui/window_content.h
 struct MainWindowHooks {
     // Start-up step 5. Default: the modal password dialog; nullopt ends the program.
     std::function<std::optional<AccessSettings>()> password;
+    // Start-up step 6: the board takes the access settings (its bus delay) and calibrates
+    // its delay loop.
+    std::function<void(const AccessSettings&)> prepare_board;
     // Start-up step 10. Default: no board (the message of a failed search is the
     // hook's own business).
     std::function<bool()> connect_board;

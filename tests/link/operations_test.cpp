@@ -632,14 +632,6 @@ TEST(ModifyMode, OnlyLevelZeroIsRefused)
     }
 }
 
-CapcodeState capcodes_of(const PagerTable& t)
-{
-    CapcodeState st;
-    read_CapLen(t, st);
-    read_dftaddr(t, st);
-    return st;
-}
-
 TEST(Series, ThreePagersWithIncreasingCapcodes)
 {
     OpsRig rig;
