@@ -37,16 +37,23 @@ Outcome redraw_menu_entry_6(PagerTable& t, ChangeContext& ctx)
     return Outcome::refused({}, o.icon);
 }
 
+// The field map row of the control, or nothing with the refusal in `r`.
+const BoundControl* bound_row(std::string_view array, std::string_view kind, int k, Change& r)
+{
+    const BoundControl* c = find_bound(array, k);
+    if (!c)
+        r.outcome = Outcome::refused("There is no " + std::string(kind) + " " + control_text(array, k) + ".");
+    return c;
+}
+
 }  // namespace
 
 Change chk_changed(PagerTable& t, int k, bool checked, ChangeContext& ctx)
 {
     Change r;
-    const BoundControl* c = find_bound("chkCtl", k);
-    if (!c) {
-        r.outcome = Outcome::refused("There is no check box " + control_text("chkCtl", k) + ".");
+    const BoundControl* c = bound_row("chkCtl", "check box", k, r);
+    if (!c)
         return r;
-    }
     // chkN stores the box inverted. "User's Capcode Music Type" stores its box itself: its
     // rule looks at what the window showed before the click.
     if (k != 35)
@@ -97,11 +104,9 @@ Change chk_changed(PagerTable& t, int k, bool checked, ChangeContext& ctx)
 Change cbo_changed(PagerTable& t, int k, int selection, ChangeContext& ctx)
 {
     Change r;
-    const BoundControl* c = find_bound("cboCtl", k);
-    if (!c) {
-        r.outcome = Outcome::refused("There is no list " + control_text("cboCtl", k) + ".");
+    const BoundControl* c = bound_row("cboCtl", "list", k, r);
+    if (!c)
         return r;
-    }
     // A list left without a selection has nothing to store.
     if (selection < 0) {
         r.outcome = Outcome::unchanged();

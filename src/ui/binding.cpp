@@ -377,9 +377,7 @@ void Binding::read_CapLen()
     if (!d->capcodes)
         return;
     d->capcodes->read_CapLen();
-    Trigger pairs;
-    pairs.source = Source::Pairs;
-    d->apply(pairs);
+    d->apply(Trigger{{}, Source::Pairs});
 }
 
 void Binding::set_frame()
@@ -387,9 +385,7 @@ void Binding::set_frame()
     if (!d->capcodes)
         return;
     d->capcodes->set_frame();
-    Trigger frame;
-    frame.source = Source::Frame;
-    d->apply(frame);
+    d->apply(Trigger{{}, Source::Frame});
     emit frame_set();
 }
 

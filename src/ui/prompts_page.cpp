@@ -213,8 +213,11 @@ void PromptsPage::box_left(int index)
     QLineEdit* b = boxes_.value(index);
     if (!b)
         return;
-    const LongPairs pairs = ctx_.long_pairs();
-    const Outcome o = store_prompt_box(ctx_.st.table, index, b->text().toStdString(), pairs);
+    shown(b, store_prompt_box(ctx_.st.table, index, b->text().toStdString(), ctx_.long_pairs()));
+}
+
+void PromptsPage::shown(QLineEdit* b, const Outcome& o)
+{
     if (!o.ok()) {
         show_message(b->window(), QString::fromStdString(o.message), o.icon);
         ctx_.st.entry_rejected = true;
@@ -234,15 +237,7 @@ void PromptsPage::align(Align how, bool logo)
     QLineEdit* b = boxes_.value(current_);
     if (!b)
         return;
-    const LongPairs pairs = ctx_.long_pairs();
-    const Outcome o = align_prompt(ctx_.st.table, current_, b->text().toStdString(), how, pairs);
-    if (!o.ok()) {
-        show_message(b->window(), QString::fromStdString(o.message), o.icon);
-        ctx_.st.entry_rejected = true;
-        refocus_later(b);
-        return;
-    }
-    read_prompt();
+    shown(b, align_prompt(ctx_.st.table, current_, b->text().toStdString(), how, ctx_.long_pairs()));
 }
 
 }  // namespace rt593::ui

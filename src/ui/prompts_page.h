@@ -42,6 +42,8 @@ public:
 
 private:
     void box_left(int index);
+    // A refused text: its message, and the box keeps the focus; else the boxes show the table.
+    void shown(QLineEdit* b, const Outcome& o);
     void align(Align how, bool logo);
     void set_box_text(QLineEdit* box, const QString& text, int width);
     void align_buttons(QWidget* parent, const QString& array, const std::array<const char*, 3>& captions,
