@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 
 namespace rt593::cli {
 
@@ -69,40 +68,13 @@ std::string label(const Control& c) { return c.name + " \"" + std::string(c.capt
 
 }  // namespace
 
-std::string slug_of(std::string_view caption)
-{
-    std::string s;
-    bool gap = false;
-    for (char ch : caption) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) && c < 128) {
-            if (gap && !s.empty())
-                s.push_back('-');
-            s.push_back(static_cast<char>(std::tolower(c)));
-            gap = false;
-        } else {
-            gap = true;
-        }
-    }
-    return s;
-}
-
 const std::vector<ControlKey>& bound_keys()
 {
     static const std::vector<ControlKey> keys = [] {
         std::vector<ControlKey> list;
-        std::map<std::string, int> uses;
         for (const Control& c : catalogue()) {
-            if (!c.field)
-                continue;
-            list.push_back({&c, c.name, slug_of(c.caption)});
-            if (!list.back().slug.empty())
-                ++uses[list.back().slug];
-        }
-        std::map<std::string, int> seen;
-        for (auto& k : list) {
-            if (!k.slug.empty() && uses[k.slug] > 1)
-                k.slug += "-" + std::to_string(++seen[k.slug]);
+            if (c.field)
+                list.push_back({&c, c.name, caption_key(c)});
         }
         return list;
     }();

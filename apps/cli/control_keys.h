@@ -13,6 +13,7 @@
 
 #include "cli_registry.h"
 #include "settings/catalogue.h"
+#include "settings/catalogue_keys.h"
 
 #include <functional>
 #include <span>
@@ -30,9 +31,6 @@ struct ControlKey {
 
 // One per bound control, in field-map order (the controls `show` lists).
 const std::vector<ControlKey>& bound_keys();
-
-// Lower case, every run of other characters than letters and digits turned into one "-".
-std::string slug_of(std::string_view caption);
 
 // Another word for a list entry, e.g. "spanish" for "Spainish".
 struct ValueAlias {

@@ -1,0 +1,19 @@
+// The readable key of a catalogue control: a slug of its caption ("push-key-lamp-on-enable"),
+// with the control's 1-based position among the controls that share it ("en-1" .. "en-16").
+// The command line's `set` and the configuration documents name controls by these keys.
+#pragma once
+
+#include "settings/catalogue.h"
+
+#include <string>
+#include <string_view>
+
+namespace rt593 {
+
+// Lower case, every run of other characters than letters and digits turned into one "-".
+std::string slug_of(std::string_view caption);
+
+// The key of a bound control ("" for a control without a caption, or one not bound).
+const std::string& caption_key(const Control& c);
+
+}  // namespace rt593
