@@ -11,6 +11,7 @@ namespace {
 
 // Runs of this many equal bytes or more are written as "XX*N".
 constexpr std::size_t shortest_repeat = 4;
+constexpr std::string_view replaces = " for ";
 
 std::optional<unsigned> hex_number(std::string_view s)
 {
@@ -28,6 +29,46 @@ std::string hex2(unsigned v)
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02X", v & 0xFFu);
     return buf;
+}
+
+// The bytes of a value, for cells from `address` on.
+bool read_bytes(std::string_view value, int address, std::vector<std::uint8_t>& bytes, std::string& why)
+{
+    std::size_t i = 0;
+    while (i < value.size()) {
+        if (value[i] == ' ' || value[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < value.size() && value[j] != ' ' && value[j] != '\t')
+            ++j;
+        const std::string_view word = value.substr(i, j - i);
+        i = j;
+        std::string_view byte = word;
+        std::size_t count = 1;
+        if (const auto star = word.find('*'); star != std::string_view::npos) {
+            byte = word.substr(0, star);
+            const std::string_view times = word.substr(star + 1);
+            count = 0;
+            const auto [end, ec] = std::from_chars(times.data(), times.data() + times.size(), count);
+            if (ec != std::errc() || end != times.data() + times.size() || count == 0 || count > tbl_size) {
+                why = "\"" + std::string(word) + "\" is not a byte repeated, e.g. FF*16";
+                return false;
+            }
+        }
+        const auto b = byte.size() == 2 ? hex_number(byte) : std::nullopt;
+        if (!b) {
+            why = "\"" + std::string(word) + "\" is not a byte of two hexadecimal digits";
+            return false;
+        }
+        bytes.insert(bytes.end(), count, static_cast<std::uint8_t>(*b));
+        if (address + bytes.size() > static_cast<std::size_t>(tbl_size)) {
+            why = "the bytes run past the last cell 0xFFF";
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -62,6 +103,14 @@ std::string bytes_text(std::span<const std::uint8_t> bytes)
     return text;
 }
 
+std::string run_text(const CellRun& run)
+{
+    std::string text = bytes_text(run.bytes);
+    if (!run.given.empty())
+        text += std::string(replaces) + bytes_text(run.given);
+    return text;
+}
+
 std::optional<CellRun> parse_cells(std::string_view key, std::string_view value, std::string& why)
 {
     CellRun run;
@@ -83,39 +132,16 @@ std::optional<CellRun> parse_cells(std::string_view key, std::string_view value,
     }
     run.address = static_cast<int>(*at);
 
-    std::size_t i = 0;
-    while (i < value.size()) {
-        if (value[i] == ' ' || value[i] == '\t') {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < value.size() && value[j] != ' ' && value[j] != '\t')
-            ++j;
-        const std::string_view word = value.substr(i, j - i);
-        i = j;
-        std::string_view byte = word;
-        std::size_t count = 1;
-        if (const auto star = word.find('*'); star != std::string_view::npos) {
-            byte = word.substr(0, star);
-            const std::string_view times = word.substr(star + 1);
-            count = 0;
-            const auto [end, ec] = std::from_chars(times.data(), times.data() + times.size(), count);
-            if (ec != std::errc() || end != times.data() + times.size() || count == 0 || count > tbl_size) {
-                why = "\"" + std::string(word) + "\" is not a byte repeated, e.g. FF*16";
-                return std::nullopt;
-            }
-        }
-        const auto b = byte.size() == 2 ? hex_number(byte) : std::nullopt;
-        if (!b) {
-            why = "\"" + std::string(word) + "\" is not a byte of two hexadecimal digits";
-            return std::nullopt;
-        }
-        run.bytes.insert(run.bytes.end(), count, static_cast<std::uint8_t>(*b));
-        if (run.address + run.bytes.size() > static_cast<std::size_t>(tbl_size)) {
-            why = "the bytes run past the last cell 0xFFF";
-            return std::nullopt;
-        }
+    std::string_view given;
+    if (const auto split = value.find(replaces); split != std::string_view::npos) {
+        given = value.substr(split + replaces.size());
+        value = value.substr(0, split);
+    }
+    if (!read_bytes(value, run.address, run.bytes, why) || (!given.empty() && !read_bytes(given, run.address, run.given, why)))
+        return std::nullopt;
+    if (!run.given.empty() && run.given.size() != run.bytes.size()) {
+        why = "the bytes after \"for\" are as many as before it";
+        return std::nullopt;
     }
     if (run.bytes.empty()) {
         why = "no bytes after the cell key";

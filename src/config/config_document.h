@@ -30,11 +30,14 @@ struct Section {
 };
 
 // Bytes from `address` on. With a mask other than 0xFF it is a single byte whose masked
-// bits alone are meant.
+// bits alone are meant. An exact correction may say which bytes it replaces (`given`, as
+// many as `bytes`): what the settings gave there when the document was written. Where the
+// settings now give something else (a setting was changed), their result stands.
 struct CellRun {
     int address = 0;
     std::vector<std::uint8_t> bytes;
     std::uint8_t mask = 0xFF;
+    std::vector<std::uint8_t> given;
     int line = 0;
 };
 
@@ -46,7 +49,7 @@ struct Document {
     std::vector<CellRun> cells;      // the cells no control shows
     int cells_line = 0;
     // Bits the settings above do not give back: bytes no editor writes (an erased or foreign
-    // image) or a value that a rule's side effect would otherwise replace.
+    // image), or bits a rule of another setting would otherwise write.
     std::vector<CellRun> exact;
     int exact_line = 0;
 };

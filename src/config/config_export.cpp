@@ -114,10 +114,12 @@ Document export_document(const PagerTable& t, const ExportOptions& options)
             CellRun& prev = doc.exact.back();
             if (prev.mask == 0xFF && prev.address + static_cast<int>(prev.bytes.size()) == a) {
                 prev.bytes.push_back(t[a]);
+                prev.given.push_back(trial.table[a]);
                 continue;
             }
         }
-        doc.exact.push_back({a, {static_cast<std::uint8_t>(t[a] & differ)}, differ, 0});
+        doc.exact.push_back({a, {static_cast<std::uint8_t>(t[a] & differ)}, differ,
+                             {static_cast<std::uint8_t>(trial.table[a] & differ)}, 0});
     }
     return doc;
 }

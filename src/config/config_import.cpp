@@ -159,6 +159,12 @@ ImportResult import_document(const Document& doc, const PagerTable& base)
     for (const CellRun& run : doc.cells) {
         for (std::size_t i = 0; i < run.bytes.size(); ++i) {
             const int a = run.address + static_cast<int>(i);
+            if (!run.given.empty()) {
+                result.refusal = Refusal{cell_key(run.address, run.mask), run.line,
+                                         "only the exact corrections name the bytes they replace (\"for\")"};
+                result.table = base;
+                return result;
+            }
             if (!unnamed[static_cast<std::size_t>(a)]) {
                 result.refusal = Refusal{cell_key(a), run.line,
                                          "a setting shows this cell: change it by the setting's key (or in "
@@ -171,10 +177,15 @@ ImportResult import_document(const Document& doc, const PagerTable& base)
                 result.table[a] = static_cast<std::uint8_t>((result.table[a] & ~run.mask) | (run.bytes[i] & run.mask));
         }
     }
+    // An exact correction replaces what the settings give only where they give what they
+    // gave when the document was written.
     for (const CellRun& run : doc.exact) {
         for (std::size_t i = 0; i < run.bytes.size(); ++i) {
             const int a = run.address + static_cast<int>(i);
-            result.table[a] = static_cast<std::uint8_t>((result.table[a] & ~run.mask) | (run.bytes[i] & run.mask));
+            std::uint8_t& cell = result.table[a];
+            if (!run.given.empty() && (cell & run.mask) != (run.given[i] & run.mask))
+                continue;
+            cell = static_cast<std::uint8_t>((cell & ~run.mask) | (run.bytes[i] & run.mask));
         }
     }
 

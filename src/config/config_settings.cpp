@@ -619,6 +619,8 @@ const std::vector<Setting>& table()
 
 std::span<const Setting> settings() { return table(); }
 
+std::string control_key(const Control& c) { return key_of(c); }
+
 const Setting* find_setting(std::string_view key)
 {
     static const std::map<std::string, const Setting*, std::less<>> by_key = [] {

@@ -15,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+namespace rt593 {
+struct Control;
+}
+
 namespace rt593::config {
 
 // The document's sections, in the order of the window's pages.
@@ -51,6 +55,8 @@ struct Setting {
 };
 
 std::span<const Setting> settings();
+// The key of a catalogue control's setting ("enable.3", "reminder", "push-key-lamp-on-enable").
+std::string control_key(const Control& c);
 const Setting* find_setting(std::string_view key);
 
 }  // namespace rt593::config

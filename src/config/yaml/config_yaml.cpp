@@ -15,8 +15,9 @@ constexpr const char* header =
     "The settings stand page by page under the keys rt593-cli set takes; \"~\" means the\n"
     "table shows nothing there (or nothing the window would take back). \"cells\" holds the\n"
     "cells no setting shows, as hexadecimal bytes from the address on (\"FF*16\" is 16 bytes\n"
-    "of FF); \"exact\" the bits the settings do not give back (0x03E/F0: the bits F0 of\n"
-    "cell 0x03E). An import applies the settings that differ from the table it starts from.";
+    "of FF); \"exact\" the bits the settings do not give back (\"0x03E/F0: 20 for 40\": bits\n"
+    "F0 of cell 0x03E are 20 where the settings give 40). An import applies the settings\n"
+    "that differ from the table it starts from.";
 
 void emit_runs(YAML::Emitter& out, const char* key, const std::vector<CellRun>& runs)
 {
@@ -24,7 +25,7 @@ void emit_runs(YAML::Emitter& out, const char* key, const std::vector<CellRun>& 
         return;
     out << YAML::Key << key << YAML::Value << YAML::BeginMap;
     for (const CellRun& r : runs)
-        out << YAML::Key << cell_key(r.address, r.mask) << YAML::Value << bytes_text(r.bytes);
+        out << YAML::Key << cell_key(r.address, r.mask) << YAML::Value << run_text(r);
     out << YAML::EndMap;
 }
 
