@@ -1,4 +1,4 @@
-// The File menu's table commands (Open, Save, Save As) are MainWindow members; this header
+// The File menu's table commands (Open, Save, Save As, Export, Import) are MainWindow members; this header
 // holds what they share with the rest of the window: the file dialogs, which tests
 // replace, the caption rule and the path conversion.
 #pragma once
@@ -21,6 +21,11 @@ using FileChooser = std::function<QString(QWidget* parent, bool for_save, const 
 // An empty function restores the Qt file dialogs. Returns the chooser installed before.
 FileChooser set_file_chooser(FileChooser chooser);
 QString choose_table_file(QWidget* parent, bool for_save, const QString& folder);
+
+// The same for the configuration documents of Export and Import (YAML text).
+QString document_file_dialog_filter();
+FileChooser set_document_chooser(FileChooser chooser);
+QString choose_document_file(QWidget* parent, bool for_save, const QString& folder);
 
 // The caption after a load or save: the part up to and including "[" kept and the path
 // put after it, or " - [" path "]" appended when the caption has no "[" yet.

@@ -286,6 +286,9 @@ void MainWindow::build_menus()
     mnuSaveAs = mnuFile->addAction(QStringLiteral("Save As..."), QKeySequence(Qt::CTRL | Qt::Key_A), this,
                                    &MainWindow::file_save_as);
     mnuFile->addSeparator();
+    mnuExport = mnuFile->addAction(QStringLiteral("Export..."), this, &MainWindow::file_export);
+    mnuImport = mnuFile->addAction(QStringLiteral("Import..."), this, &MainWindow::file_import);
+    mnuFile->addSeparator();
     mnuSetupDisks = mnuFile->addAction(QStringLiteral("Create Setup Disks"), this, &MainWindow::setup_disks);
     hooks_.setup_disks = [this] {
         CreateSetup window(state_.app_folder, this);

@@ -124,6 +124,8 @@ public:
     QAction* mnuOpen = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuSaveAs = nullptr;
+    QAction* mnuExport = nullptr;
+    QAction* mnuImport = nullptr;
     QAction* mnuSetupDisks = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuPager = nullptr;
@@ -158,6 +160,9 @@ public:
     void show_board_state(bool connected);
     // Appends or replaces " - [" path "]" in the caption.
     void set_caption_path(const QString& path);
+    // After the table was replaced whole (Open, Import): the band list follows the table
+    // without loading a register block, then every control is filled again.
+    void refill_after_load();
 
     void select_tab(int tab);
     bool write_mode() const;
@@ -168,6 +173,9 @@ public:
     void file_open();
     void file_save();
     void file_save_as();
+    // The whole configuration as a YAML document, and a document applied to the table.
+    void file_export();
+    void file_import();
     void about();
     void setup_disks();
     void exit_command();

@@ -23,14 +23,20 @@ FileChooser& chooser()
     return c;
 }
 
-QString qt_dialog(QWidget* parent, bool for_save, const QString& folder)
+FileChooser& document_chooser()
 {
-    QFileDialog dialog(parent, QString(), folder, table_file_dialog_filter());
+    static FileChooser c;
+    return c;
+}
+
+QString qt_dialog(QWidget* parent, bool for_save, const QString& folder, const QString& filter, const QString& suffix)
+{
+    QFileDialog dialog(parent, QString(), folder, filter);
     dialog.setAcceptMode(for_save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (for_save) {
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.setDefaultSuffix(QStringLiteral("tbl"));
+        dialog.setDefaultSuffix(suffix);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -58,7 +64,24 @@ QString choose_table_file(QWidget* parent, bool for_save, const QString& folder)
 {
     if (chooser())
         return chooser()(parent, for_save, folder);
-    return qt_dialog(parent, for_save, folder);
+    return qt_dialog(parent, for_save, folder, table_file_dialog_filter(), QStringLiteral("tbl"));
+}
+
+QString document_file_dialog_filter()
+{
+    return QStringLiteral("Configuration documents (*.yaml *.yml)");
+}
+
+FileChooser set_document_chooser(FileChooser c)
+{
+    return std::exchange(document_chooser(), std::move(c));
+}
+
+QString choose_document_file(QWidget* parent, bool for_save, const QString& folder)
+{
+    if (document_chooser())
+        return document_chooser()(parent, for_save, folder);
+    return qt_dialog(parent, for_save, folder, document_file_dialog_filter(), QStringLiteral("yaml"));
 }
 
 QString caption_with_path(const QString& caption, const QString& path)
@@ -108,14 +131,19 @@ void MainWindow::file_open()
         return;
     }
 
+    refill_after_load();
+    set_caption_path(path);
+}
+
+void MainWindow::refill_after_load()
+{
     // The band list shows the loaded table's band; no register block is copied meanwhile.
-    s.filling_controls = true;
+    state_.filling_controls = true;
     if (content_)
         content_->recognise_band();
-    s.filling_controls = false;
+    state_.filling_controls = false;
     init_ctl();
     read_CapLen();
-    set_caption_path(path);
 }
 
 void MainWindow::file_save_as()

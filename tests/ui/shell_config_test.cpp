@@ -1,0 +1,123 @@
+// File > Export and File > Import on the real window: the table goes out as a document and
+// comes back through the same refill as Open; a refused document names its key and line
+// and leaves the table as it was.
+#include "ui_test_support.h"
+
+#include "settings/frequency.h"
+#include "settings/prompts.h"
+#include "table/factory.h"
+#include "ui/file_commands.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace rt593::test {
+namespace {
+
+class ShellConfig : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = set_document_chooser([this](QWidget*, bool for_save, const QString& folder) {
+            dialogs.push_back({for_save, folder});
+            if (choices.empty())
+                return QString();
+            QString next = choices.front();
+            choices.pop_front();
+            return next;
+        });
+        ASSERT_TRUE(window.start());
+    }
+    void TearDown() override { set_document_chooser(previous); }
+
+    MainWindow& form() { return *window.form; }
+    AppState& state() { return window.form->state(); }
+
+    // The File menu's item, as the user picks it.
+    void pick(const QString& caption)
+    {
+        for (QAction* a : form().mnuFile->actions()) {
+            if (a->text() == caption) {
+                a->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no File > " << caption.toStdString();
+    }
+
+    struct Dialog {
+        bool for_save;
+        QString folder;
+    };
+    FileChooser previous;
+    std::deque<QString> choices;
+    std::vector<Dialog> dialogs;
+    TestWindow window;
+};
+
+TEST_F(ShellConfig, ExportThenImportBringsTheTableAndTheControlsBack)
+{
+    PagerTable edited = build_factory_table();
+    ASSERT_TRUE(select_band(edited, 1));
+    ASSERT_TRUE(store_prompt(edited, 1, "HELLO").ok());
+    state().table = edited;
+    form().init_ctl();
+
+    const QString path = window.folder_file(QStringLiteral("customer.yaml"));
+    choices = {path};
+    MessageRecorder boxes;
+    pick(QStringLiteral("Export..."));
+    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0].for_save);
+    EXPECT_EQ(dialogs[0].folder, window.dir.path());
+    EXPECT_TRUE(read_bytes(path).startsWith("# RT593 pager configuration"));
+
+    state().table = build_factory_table();
+    form().refill_after_load();
+    ASSERT_EQ(window.find<QComboBox>(QStringLiteral("cboDft"))->currentIndex(), 0);
+
+    choices = {path};
+    pick(QStringLiteral("Import..."));
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE(dialogs[1].for_save);
+    EXPECT_EQ(state().table.cells(), edited.cells());
+    EXPECT_EQ(window.find<QComboBox>(QStringLiteral("cboDft"))->currentIndex(), 1);
+}
+
+TEST_F(ShellConfig, ARefusedDocumentNamesItsKeyAndLineAndLeavesTheTable)
+{
+    const QString path = window.folder_file(QStringLiteral("bad.yaml"));
+    ASSERT_TRUE(write_bytes(path, "rt593-configuration: 1\n"
+                                  "frequency-and-codes:\n"
+                                  "  capcode.1: 77\n"
+                                  "  frequency: 9999999\n"));
+    const PagerTable before = state().table;
+    choices = {path};
+    MessageRecorder boxes;
+    pick(QStringLiteral("Import..."));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const QString text = boxes.boxes[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("frequency (line 4): Frequency setting error"))) << text.toStdString();
+    EXPECT_EQ(boxes.boxes[0].icon, Icon::Exclamation);
+    EXPECT_EQ(state().table.cells(), before.cells());
+}
+
+TEST_F(ShellConfig, CancellingEitherDialogChangesNothing)
+{
+    const PagerTable before = state().table;
+    MessageRecorder boxes;
+    pick(QStringLiteral("Export..."));
+    pick(QStringLiteral("Import..."));
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(state().table.cells(), before.cells());
+}
+
+}  // namespace
+}  // namespace rt593::test
