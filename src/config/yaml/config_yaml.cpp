@@ -29,6 +29,10 @@ void emit_runs(YAML::Emitter& out, const char* key, const std::vector<CellRun>& 
     out << YAML::EndMap;
 }
 
+constexpr std::size_t largest_text = 4u << 20;
+constexpr std::size_t deepest_indent = 64;
+constexpr int deepest_nesting = 16;
+
 int line_of(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
 
 ParsedDocument fail(std::string key, int line, std::string message)
@@ -67,6 +71,29 @@ std::string write_yaml(const Document& doc)
 
 ParsedDocument read_yaml(std::string_view text)
 {
+    // The parser descends once per level of nesting: a document from elsewhere that nests
+    // deeper than any configuration could exhausts the stack. A configuration nests two
+    // levels; these limits leave room for comments and odd layouts.
+    if (text.size() > largest_text)
+        return fail("(text)", 0, "the text is larger than any configuration document");
+    int text_line = 1, depth = 0;
+    std::size_t indent = 0;
+    bool at_start = true;
+    for (const char c : text) {
+        if (c == '\n') {
+            ++text_line;
+            indent = 0;
+            at_start = true;
+            continue;
+        }
+        if (at_start && c == ' ' && ++indent > deepest_indent)
+            return fail("(text)", text_line, "the text is indented deeper than a configuration document is");
+        at_start = at_start && c == ' ';
+        depth += c == '[' || c == '{' ? 1 : c == ']' || c == '}' ? -1 : 0;
+        if (depth > deepest_nesting)
+            return fail("(text)", text_line, "the text nests deeper than a configuration document does");
+    }
+
     YAML::Node root;
     try {
         root = YAML::Load(std::string(text));

@@ -1,0 +1,34 @@
+// A configuration document of any content through the real import: the YAML reader, the
+// settings through the window's rules, the cells. A refused document leaves the table as
+// it was; an accepted one gives a table that opens, and whose own document gives it back.
+#include "config/config_export.h"
+#include "config/config_import.h"
+#include "config/yaml/config_yaml.h"
+#include "fuzz_support.h"
+#include "table/model_text.h"
+
+#include <string_view>
+
+using namespace rt593;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const config::ParsedDocument parsed = config::read_yaml({reinterpret_cast<const char*>(data), size});
+    if (!parsed.doc) {
+        fuzz::require(!parsed.error.message.empty(), "a text that is no document gave no reason");
+        return 0;
+    }
+    static const PagerTable base = config::default_base();
+    const config::ImportResult r = config::import_document(*parsed.doc, base);
+    if (!r.ok()) {
+        fuzz::require(r.table == base, "a refused import changed the table");
+        fuzz::require(!r.refusal->message.empty(), "a refused import gave no reason");
+        return 0;
+    }
+    fuzz::require(has_model_code(r.table), "an imported table would not open");
+    const auto again = config::read_yaml(config::write_yaml(config::export_document(r.table, {.with_passwords = true})));
+    fuzz::require(again.doc.has_value(), "an exported document does not read back");
+    const config::ImportResult back = config::import_document(*again.doc, base);
+    fuzz::require(back.ok() && back.table == r.table, "the imported table does not go round its own document");
+    return 0;
+}
