@@ -2,6 +2,7 @@
 // the zero crossings, for built-in tones, note melodies with runs and on/off patterns.
 #include "audio/tone_synth.h"
 #include "settings/music_players.h"
+#include "support/param_name.h"
 #include "support/tone_analysis.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         SoundCase{"NotesWithRuns", play_notes("AAa0000000000000")},
         SoundCase{"NotesBackToBack", play_notes("CCdddEEbb0gggggg")},
         SoundCase{"Pattern", play_pattern("1011000011111110")}),
-    [](const ::testing::TestParamInfo<SoundCase>& p) { return p.param.name; });
+    test::ByName{});
 
 TEST(ToneSynth, AnotherPassStartsOnTimeAfterAHundred)
 {

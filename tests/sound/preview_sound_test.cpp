@@ -6,6 +6,7 @@
 #include "support/tone_analysis.h"
 #include "ui/pages_support.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -31,13 +32,31 @@ std::string describe(const std::vector<test::HeardTone>& tones)
 
 class PreviewSound : public test::PagesTest {
 protected:
-    void SetUp() override
+    // One server for the whole program: the audio library connects once and keeps its
+    // connection, so a test that restarts the server leaves it running on the same socket.
+    static void SetUpTestSuite()
     {
         if (!test::PulseServer::installed())
-            GTEST_SKIP() << "pulseaudio and parec (pulseaudio-utils) are not installed";
-        ASSERT_TRUE(server.start()) << server.log();
+            return;
+        server_ = new test::PulseServer(rate);
         // Before the program first asks for an audio output.
-        server_env = std::make_unique<test::ScopedEnv>("PULSE_SERVER", server.address());
+        server_env_ = new test::ScopedEnv("PULSE_SERVER", server_->address());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server_env_;
+        delete server_;
+        server_env_ = nullptr;
+        server_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!server_)
+            GTEST_SKIP() << "pulseaudio and parec (pulseaudio-utils) are not installed";
+        if (!server_->running()) {
+            ASSERT_TRUE(server_->start()) << server_->log();
+        }
         PagesTest::SetUp();
         w.form->select_tab(4);
         tick(QStringLiteral("chkCtl(66)"), true);  // "Multiple Tone"
@@ -65,9 +84,13 @@ protected:
         QTest::qWait(150);
     }
 
-    test::PulseServer server{rate};
-    std::unique_ptr<test::ScopedEnv> server_env;
+    static test::PulseServer* server_;
+    static test::ScopedEnv* server_env_;
+    test::PulseServer& server = *server_;
 };
+
+test::PulseServer* PreviewSound::server_ = nullptr;
+test::ScopedEnv* PreviewSound::server_env_ = nullptr;
 
 TEST_F(PreviewSound, TwentyPreviewsInARowAllSoundForTheirStatedTimes)
 {
@@ -98,6 +121,44 @@ TEST_F(PreviewSound, TwentyPreviewsInARowAllSoundForTheirStatedTimes)
         // No silence between notes that follow each other.
         EXPECT_EQ(small_a.start, big_a.start + big_a.length) << all;
     }
+}
+
+TEST_F(PreviewSound, ALostOutputIsSaidAndTheNextPreviewFindsItAgain)
+{
+    QLabel* line = get<QLabel>(QStringLiteral("lblSound"));
+    QTest::mouseClick(play(2), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_TRUE(line->text().isEmpty()) << line->text().toStdString();
+
+    // The sound server goes away in the middle of the melody.
+    server.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!line->text().isEmpty(), 3000);
+    EXPECT_TRUE(line->text().contains(QStringLiteral("was lost"))) << line->text().toStdString();
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_TRUE(halt(2)->isEnabled());
+    QTest::mouseClick(halt(2), Qt::LeftButton);
+    EXPECT_TRUE(play(2)->isEnabled());
+
+    // Without it a preview still ends by itself, silently.
+    preview_beep();
+    EXPECT_FALSE(line->text().isEmpty());
+
+    // Back again: a later preview sounds, without a restart of the program.
+    ASSERT_TRUE(server.start()) << server.log();
+    ASSERT_TRUE(server.start_recording()) << server.log();
+    QElapsedTimer waited;
+    waited.start();
+    while (!line->text().isEmpty() && waited.elapsed() < 15000) {
+        QTest::qWait(500);
+        preview_beep();
+    }
+    EXPECT_TRUE(line->text().isEmpty()) << line->text().toStdString();
+    QTest::qWait(200);
+    server.stop_recording();
+    const auto heard = test::tones_only(test::hear(server.recording(), rate, loud, one_ms));
+    ASSERT_EQ(heard.size(), 1u) << describe(heard);
+    EXPECT_NEAR(heard[0].ms(rate), 100, 5);
+    EXPECT_NEAR(heard[0].hz, 2740, 2740 * 0.01);
 }
 
 }  // namespace

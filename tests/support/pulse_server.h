@@ -188,6 +188,7 @@ public:
     }
     // Ends the server, as a crashed or restarted sound server goes away.
     void stop() { pulse_detail::end_process(server_); }
+    bool running() const { return server_ > 0; }
 
     // What a client sets PULSE_SERVER to.
     std::string address() const { return "unix:" + socket_path().string(); }
