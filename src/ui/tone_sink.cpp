@@ -5,16 +5,20 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <QPointer>
 #endif
+
+#include <algorithm>
 
 namespace rt593::ui {
 
 #ifdef RT593_HAVE_MULTIMEDIA
 namespace {
 
-// Enough to ride over a busy moment of the window, short enough that Stop and the start
-// of a preview are heard at once.
-constexpr int buffer_ms = 100;
+// The sink is fed from the window's thread: its buffer rides over a busy moment of the
+// window (about half of it waits in the client, half in the sound server). Stop drops it,
+// so a longer buffer only delays the end steps of a preview that ends by itself.
+constexpr int buffer_ms = 200;
 
 QString describe(QAudio::Error e)
 {
@@ -62,11 +66,15 @@ QString ToneSink::open(QIODevice* source, int rate)
     }
     const QString name = output.description();
     // An underrun leaves the sink idle until the next feed; only a stop with an error is a
-    // device that went away.
-    connect(sink, &QAudioSink::stateChanged, this, [this, sink, name](QAudio::State state) {
-        if (state == QAudio::StoppedState && sink->error() != QAudio::NoError)
+    // device that went away. The backend may report from its own thread, so the report
+    // can arrive after this preview's sink was closed.
+    const QPointer<QAudioSink> guard(sink);
+    connect(sink, &QAudioSink::stateChanged, this, [this, guard, name](QAudio::State state) {
+        if (!guard || !device_ || device_->sink.get() != guard)
+            return;
+        if (state == QAudio::StoppedState && guard->error() != QAudio::NoError)
             emit lost(QStringLiteral("The sound output \"%1\" was lost (%2): the preview went on silently.")
-                          .arg(name, describe(sink->error())));
+                          .arg(name, describe(guard->error())));
     });
     return {};
 }
@@ -87,7 +95,10 @@ std::int64_t ToneSink::played() const
 {
     if (!device_)
         return 0;
-    return device_->sink->processedUSecs() * rate_ / 1000000;
+    // What the sink reports includes, until it has measured the server's latency, samples
+    // that only reached the server; closing the stream then would cut them off.
+    const std::int64_t reported = device_->sink->processedUSecs() * rate_ / 1000000;
+    return std::max<std::int64_t>(0, reported - std::int64_t{rate_} * buffer_ms / 1000);
 }
 #else
 struct ToneSink::Device {};

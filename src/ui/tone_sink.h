@@ -25,7 +25,7 @@ public:
     QString open(QIODevice* source, int rate);
     // Ends the sound at once; what is still queued is dropped.
     void close();
-    // Samples the device has played so far, as the device reports it.
+    // Samples the device has surely played so far: it may have played more, never less.
     std::int64_t played() const;
 
 signals:

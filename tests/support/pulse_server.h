@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -77,8 +78,8 @@ inline pid_t spawn(const std::filesystem::path& program, const std::vector<std::
         ::dup2(in_fd, 0);
         ::dup2(out_fd, 1);
         ::dup2(err_fd, 2);
-        // Its own process group, so that nothing it starts outlives the test.
-        ::setpgid(0, 0);
+        // Ends with the test program, even one that crashed.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
