@@ -39,7 +39,6 @@ constexpr std::string_view help =
     "  -o, --output OUT.wav\n"
     "                  the file to write; an existing file is replaced whole.\n";
 
-// The options in one place, so that the command line can move to another parser whole.
 constexpr std::string_view opt_melody = "--melody";
 constexpr std::string_view opt_pattern = "--pattern";
 constexpr std::string_view opt_builtin = "--builtin";
@@ -47,7 +46,6 @@ constexpr std::string_view opt_beep = "--beep";
 constexpr std::string_view opt_multiple = "--multiple";
 constexpr std::string_view opt_passes = "--passes";
 constexpr std::string_view opt_output = "--output";
-constexpr std::string_view opt_output_short = "-o";
 constexpr int max_passes = 100;
 
 struct ToneRequest {
@@ -59,7 +57,7 @@ struct ToneRequest {
 };
 
 // The request, or the reason the command line does not make one.
-std::variant<ToneRequest, std::string> read_request(const Options& o)
+std::variant<ToneRequest, std::string> read_request(const Args& o)
 {
     ToneRequest r;
     const auto melody = o.value(opt_melody);
@@ -71,8 +69,8 @@ std::variant<ToneRequest, std::string> read_request(const Options& o)
         return "tone needs what to play: --melody, --pattern, --builtin or --beep";
     if (sources > 1)
         return "tone plays one thing: give only one of --melody, --pattern, --builtin and --beep";
-    if (!o.positional.empty())
-        return "tone takes no file name but the one after -o; unexpected '" + o.positional.front() + "'";
+    if (!o.positional().empty())
+        return "tone takes no file name but the one after -o; unexpected '" + o.positional().front() + "'";
     r.multiple = o.has(opt_multiple);
     if (r.multiple && !melody)
         return "--multiple says how to read --melody and goes with it only";
@@ -102,21 +100,15 @@ std::variant<ToneRequest, std::string> read_request(const Options& o)
             return "the beep plays once; --passes does not apply to it";
         r.passes = *n;
     }
-    const auto output = o.value(opt_output) ? o.value(opt_output) : o.value(opt_output_short);
+    const auto output = o.value(opt_output);
     if (!output || output->empty())
         return "tone needs the file to write: -o OUT.wav";
-    if (o.value(opt_output) && o.value(opt_output_short))
-        return "give the output file once, with -o or --output";
     r.output = *output;
     return r;
 }
 
-int run(const std::vector<std::string>& args)
+int run(const Args& o)
 {
-    const Options o = parse_options(args, "tone", {opt_melody, opt_pattern, opt_builtin, opt_passes, opt_output, opt_output_short},
-                                    {opt_beep, opt_multiple});
-    if (!o.error.empty())
-        return usage_error("tone", o.error);
     const auto request = read_request(o);
     if (const auto* why = std::get_if<std::string>(&request))
         return usage_error("tone", *why);
@@ -131,7 +123,9 @@ int run(const std::vector<std::string>& args)
     return exit_ok;
 }
 
-const RegisterCommand registered({"tone", "write a melody preview to a WAV file", run, help});
+const RegisterCommand registered({"tone", "write a melody preview to a WAV file", run, help,
+                                  {value({opt_melody}), value({opt_pattern}), value({opt_builtin}), flag({opt_beep}),
+                                   flag({opt_multiple}), value({opt_passes}), value({"-o", opt_output})}});
 
 }  // namespace
 }  // namespace rt593::cli
