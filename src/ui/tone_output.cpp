@@ -109,7 +109,7 @@ void ToneOutput::tick()
         heard = sink_.played();
     } else {
         // Taken at the pace a device would take them.
-        const std::int64_t due = silent_from_ + clock_.nsecsElapsed() * synth.rate() / 1000000000;
+        const std::int64_t due = silent_from_ + clock_.nsecsElapsed() / 1000 * synth.rate() / 1000000;
         std::int64_t missing = due - synth.position();
         QByteArray scratch;
         while (missing > 0) {

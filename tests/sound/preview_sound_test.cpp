@@ -123,6 +123,24 @@ TEST_F(PreviewSound, TwentyPreviewsInARowAllSoundForTheirStatedTimes)
     }
 }
 
+TEST_F(PreviewSound, StopEndsTheSoundAtOnce)
+{
+    // "Tone 1" sounds for 840 ms at a time; Stop comes 300 ms into it.
+    choose(QStringLiteral("cboMusicType(4)"), QStringLiteral("Tone 1"));
+    ASSERT_TRUE(server.start_recording()) << server.log();
+    QTest::mouseClick(play(4), Qt::LeftButton);
+    QTest::qWait(300);
+    QTest::mouseClick(halt(4), Qt::LeftButton);
+    QTest::qWait(1000);
+    server.stop_recording();
+    const auto heard = test::tones_only(test::hear(server.recording(), rate, loud, one_ms));
+    ASSERT_EQ(heard.size(), 1u) << describe(heard);
+    EXPECT_NEAR(heard[0].hz, 2717, 2717 * 0.01);
+    // What was on its way to the server when Stop came may still sound.
+    EXPECT_GT(heard[0].ms(rate), 150) << describe(heard);
+    EXPECT_LT(heard[0].ms(rate), 500) << describe(heard);
+}
+
 TEST_F(PreviewSound, ALostOutputIsSaidAndTheNextPreviewFindsItAgain)
 {
     QLabel* line = get<QLabel>(QStringLiteral("lblSound"));
