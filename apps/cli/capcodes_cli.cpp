@@ -38,14 +38,7 @@ std::optional<int> small_number(std::string_view s)
     return n;
 }
 
-// The capcode controls as the window shows them right after opening the table.
-CapcodeState loaded_state(const PagerTable& t)
-{
-    CapcodeState st;
-    read_CapLen(t, st);
-    read_dftaddr(t, st);
-    return st;
-}
+CapcodeState loaded_state(const PagerTable& t) { return loaded_capcode_state(t); }
 
 int active_slots(const PagerTable& t) { return get_field(t, mem::active_capcodes) + 1; }
 

@@ -1,5 +1,7 @@
 #include "cli_text.h"
 
+#include "settings/catalogue_keys.h"
+
 #include <cctype>
 #include <charconv>
 
@@ -22,17 +24,7 @@ std::string_view trim(std::string_view s)
     return s;
 }
 
-std::optional<bool> parse_switch(std::string_view value)
-{
-    const std::string v = lower(trim(value));
-    for (std::string_view yes : {"on", "1", "yes", "true", "checked", "ticked"})
-        if (v == yes)
-            return true;
-    for (std::string_view no : {"off", "0", "no", "false", "unchecked", "unticked"})
-        if (v == no)
-            return false;
-    return std::nullopt;
-}
+std::optional<bool> parse_switch(std::string_view value) { return switch_value(value); }
 
 std::optional<int> number(std::string_view s)
 {

@@ -86,18 +86,6 @@ std::optional<std::uint64_t> whole_number(std::string_view s)
     return v;
 }
 
-std::optional<bool> switch_value(std::string_view text)
-{
-    const std::string v = lower(trim(text));
-    for (std::string_view yes : {"on", "1", "yes", "true", "checked", "ticked"})
-        if (v == yes)
-            return true;
-    for (std::string_view no : {"off", "0", "no", "false", "unchecked", "unticked"})
-        if (v == no)
-            return false;
-    return std::nullopt;
-}
-
 // The position `text` names among `entries`: the entry's text (letter case and the spaces
 // around it do not count), else the entry whose letters and digits are the same.
 std::optional<int> position_in(const std::vector<std::string_view>& entries, std::string_view text)
@@ -272,14 +260,7 @@ Setting control_setting(std::string_view name, std::string_view section)
 
 // ---- Settings with code of their own
 
-// The capcode controls as the window shows them right after opening the table.
-CapcodeState loaded_state(const PagerTable& t)
-{
-    CapcodeState st;
-    read_CapLen(t, st);
-    read_dftaddr(t, st);
-    return st;
-}
+CapcodeState loaded_state(const PagerTable& t) { return loaded_capcode_state(t); }
 
 int active_slots(const PagerTable& t) { return get_field(t, mem::active_capcodes) + 1; }
 

@@ -295,4 +295,12 @@ Outcome set_capcode(PagerTable& t, CapcodeState& st, int slot)
     return Outcome::stored();
 }
 
+CapcodeState loaded_capcode_state(const PagerTable& t)
+{
+    CapcodeState st;
+    read_CapLen(t, st);
+    read_dftaddr(t, st);
+    return st;
+}
+
 }  // namespace rt593

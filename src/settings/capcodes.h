@@ -34,6 +34,9 @@ struct CapcodeState {
     bool auto_increase = false;                      // "1st Capcode Auto Increase" ticked
 };
 
+// The capcode controls as the window shows them right after opening the table.
+CapcodeState loaded_capcode_state(const PagerTable& t);
+
 // Per-slot bits.
 bool capcode_enabled(const PagerTable& t, int slot);
 void set_capcode_enabled(PagerTable& t, int slot, bool on);

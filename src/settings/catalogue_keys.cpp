@@ -1,5 +1,6 @@
 #include "settings/catalogue_keys.h"
 
+#include <cctype>
 #include <map>
 
 namespace rt593 {
@@ -21,6 +22,24 @@ std::string slug_of(std::string_view caption)
         }
     }
     return s;
+}
+
+std::optional<bool> switch_value(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    std::string v(text);
+    for (char& c : v)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view yes : {"on", "1", "yes", "true", "checked", "ticked"})
+        if (v == yes)
+            return true;
+    for (std::string_view no : {"off", "0", "no", "false", "unchecked", "unticked"})
+        if (v == no)
+            return false;
+    return std::nullopt;
 }
 
 const std::string& caption_key(const Control& c)

@@ -5,6 +5,7 @@
 
 #include "settings/catalogue.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace rt593 {
 
 // Lower case, every run of other characters than letters and digits turned into one "-".
 std::string slug_of(std::string_view caption);
+
+// The one reading of a box's value: on/off, 1/0, yes/no, true/false, checked/unchecked,
+// ticked/unticked (any letter case, spaces around); nothing for any other text.
+std::optional<bool> switch_value(std::string_view text);
 
 // The key of a bound control ("" for a control without a caption, or one not bound).
 const std::string& caption_key(const Control& c);
