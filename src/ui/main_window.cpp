@@ -7,10 +7,12 @@
 #include "ui/about_box.h"
 #include "ui/background.h"
 #include "ui/binding.h"
+#include "ui/caption_fit.h"
 #include "ui/create_setup.h"
 #include "ui/eb_slider.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
+#include "ui/mode_option.h"
 #include "files/master_password.h"
 #include "ui/file_commands.h"
 #include "ui/page.h"
@@ -36,6 +38,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rt593 {
@@ -67,6 +70,8 @@ constexpr std::array<TabSpec, 5> tab_specs = {{
 }};
 
 constexpr int tab_top = 75;
+// The tab captions' largest font, in points.
+constexpr double tab_points = 8.0;
 constexpr int tab_height = 255;
 constexpr int page_left = 285;
 constexpr int page_top = 315;
@@ -134,16 +139,12 @@ MainWindow::MainWindow(InterfaceKind kind, QWidget* parent) : QMainWindow(parent
 
     build_tabs();
 
-    ModifyOpt = new QRadioButton(QStringLiteral("Modify"), picTabBack_);
+    ModifyOpt = new ModeOption(QStringLiteral("Modify"), picTabBack_);
     ModifyOpt->setObjectName(QStringLiteral("ModifyOpt"));
     ModifyOpt->setGeometry(px(8475), px(tab_top), px(960), px(240));
-    WriteOpt = new QRadioButton(QStringLiteral("Write"), picTabBack_);
+    WriteOpt = new ModeOption(QStringLiteral("Write"), picTabBack_);
     WriteOpt->setObjectName(QStringLiteral("WriteOpt"));
     WriteOpt->setGeometry(px(9480), px(tab_top), px(960), px(240));
-    for (QRadioButton* b : {ModifyOpt, WriteOpt}) {
-        b->setAutoFillBackground(true);
-        b->setStyleSheet(QStringLiteral("QRadioButton { background-color: rgb(0,128,128); color: white; padding-left: 3px; }"));
-    }
     auto* modes = new QButtonGroup(this);
     modes->addButton(ModifyOpt);
     modes->addButton(WriteOpt);
@@ -224,9 +225,16 @@ MainWindow::~MainWindow()
 
 void MainWindow::build_tabs()
 {
-    // The captions have to fit their designed widths ("Alerts & Status" in 99 pixels).
-    QFont tab_font = window_font();
-    tab_font.setPointSizeF(8.0);
+    // The captions have to fit their designed widths with room to spare ("Alerts & Status"
+    // in 99 pixels): the system's proportional font, as large as that allows.
+    QStringList captions;
+    int narrowest = px(tab_specs[0].width);
+    for (const TabSpec& t : tab_specs) {
+        captions << label_text(t.caption);
+        narrowest = std::min(narrowest, px(t.width));
+    }
+    const QFont tab_font =
+        caption_font_for(QFontDatabase::systemFont(QFontDatabase::GeneralFont), captions, narrowest, tab_points);
     for (int i = 0; i < 5; ++i) {
         const TabSpec& t = tab_specs[static_cast<std::size_t>(i)];
         const QRect place(px(t.left), px(tab_top), px(t.width), px(tab_height));
@@ -239,9 +247,12 @@ void MainWindow::build_tabs()
         label->setFont(tab_font);
         label->setAutoFillBackground(true);
         {
+            // The system's button shadow under its highlight text, darkened where the two
+            // are too close to read (a pale shadow under white).
             QPalette pal = label->palette();
-            pal.setColor(QPalette::Window, pal.color(QPalette::Dark));
-            pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+            const QColor text = pal.color(QPalette::HighlightedText);
+            pal.setColor(QPalette::Window, readable_background(text, pal.color(QPalette::Dark), readable_contrast));
+            pal.setColor(QPalette::WindowText, text);
             label->setPalette(pal);
         }
         tab_labels_[static_cast<std::size_t>(i)] = label;
