@@ -235,8 +235,9 @@ const RegisterControlKeys menu_keys{ControlKeyFamily{
 
 // ---- Settings with code of their own
 
-EditResult set_contrast(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult set_contrast(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     if (lower(key) != "contrast")
         return {};
     const auto level = number(trim(value));
@@ -249,8 +250,9 @@ EditResult set_contrast(PagerTable& t, std::string_view key, std::string_view va
 
 const RegisterSetKeys contrast_keys{SetKeyFamily{"contrast", "Screen Contrast: a level from 1 to 8.", set_contrast}};
 
-EditResult set_password(PagerTable& t, std::string_view raw_key, std::string_view value, UserPrompt& prompt)
+EditResult set_password(TableControls& controls, std::string_view raw_key, std::string_view value, UserPrompt& prompt)
 {
+    PagerTable& t = controls.table();
     const std::string key = lower(raw_key);
     if (key == "password")
         return from_outcome(store_pass(t, value), prompt);
@@ -265,8 +267,9 @@ const RegisterSetKeys password_keys{SetKeyFamily{
     "0012). rw-password: the pager's \"R/W Password\", exactly 6 characters (731946 means no password).",
     set_password}};
 
-EditResult set_filter(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
+EditResult set_filter(TableControls& controls, std::string_view key, std::string_view value, UserPrompt& prompt)
 {
+    PagerTable& t = controls.table();
     for (int w = 0; w < filter_word_count; ++w)
         if (lower(key) == "filter." + std::to_string(w + 1))
             return from_outcome(store_filter_word(t, w, value), prompt);

@@ -165,15 +165,16 @@ EditResult bad_slot(std::string_view key, int count)
     return refused(std::string(key) + ": the number after the key is 1 to " + std::to_string(count));
 }
 
-EditResult set_capcode_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult set_capcode_key(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     const auto n = key_number(key, "capcode", "", "txtAddr", 0, capcode_slots);
     if (!n)
         return {};
     if (*n < 0)
         return bad_slot(key, capcode_slots);
     const int slot = *n - 1;
-    CapcodeState st = loaded_state(t);
+    CapcodeState& st = controls.capcodes();
     if (auto r = row_not_editable(t, st, slot, key, true))
         return *r;
     const auto r = capcode_entry(t, st, slot, value);
@@ -194,8 +195,9 @@ const RegisterSetKeys capcode_keys{SetKeyFamily{
     "capcode's source prompt follows. The second capcode of a Long pair and inactive capcodes are refused.",
     set_capcode_key}};
 
-EditResult set_length_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult set_length_key(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     const auto n = key_number(key, "length", "", "cboCapLen", 0, capcode_pairs);
     if (!n)
         return {};
@@ -207,7 +209,7 @@ EditResult set_length_key(PagerTable& t, std::string_view key, std::string_view 
         to_long = true;
     else if (v != "short" && v != "0")
         return refused(std::string(key) + ": use short or long, not \"" + std::string(value) + "\"");
-    CapcodeState st = loaded_state(t);
+    CapcodeState& st = controls.capcodes();
     if (st.pair_long[static_cast<std::size_t>(*n - 1)] == to_long)
         return stored();  // the selector already shows it: the window sees no change
     switch_pair_length(t, st, *n - 1, to_long, window_pair_copies());
@@ -215,6 +217,7 @@ EditResult set_length_key(PagerTable& t, std::string_view key, std::string_view 
     // refill that write the table.
     ChkCapLen(t, st);
     set_frame(t, st);
+    controls.refill();
     return stored();
 }
 

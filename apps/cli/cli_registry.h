@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+namespace rt593 {
+class TableControls;  // settings/catalogue.h
+}
+
 namespace rt593::cli {
 
 // One part of `show`: adds its keys to the JSON object and its lines to the text form.
@@ -32,8 +36,9 @@ struct EditResult {
 struct SetKeyFamily {
     std::string_view pattern;  // as documented in `set --help`, e.g. "capcode.N"
     std::string_view help;
-    // Applies the edit through the same rules the window uses; questions go to `prompt`.
-    std::function<EditResult(PagerTable&, std::string_view key, std::string_view value, UserPrompt& prompt)> apply;
+    // Applies the edit through the same rules the window uses, on the controls of the one
+    // window that every edit of a `set` command goes through; questions go to `prompt`.
+    std::function<EditResult(TableControls&, std::string_view key, std::string_view value, UserPrompt& prompt)> apply;
 };
 
 // A top-level command, e.g. `show` or `read`. `args` holds every argument of the

@@ -149,8 +149,17 @@ KeyHit find_control_key(std::string_view key)
     return {};
 }
 
-EditResult set_control_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
+std::optional<std::string> held_back(TableControls& controls, std::string_view name)
 {
+    const Control* c = find_control(name);
+    if (!c)
+        return std::nullopt;
+    return refusal(*c, controls.table(), controls.scene(), -1);
+}
+
+EditResult set_control_key(TableControls& controls, std::string_view key, std::string_view value, UserPrompt& prompt)
+{
+    const PagerTable& t = controls.table();
     const KeyHit hit = find_control_key(key);
     if (!hit.mine)
         return {};
@@ -170,7 +179,6 @@ EditResult set_control_key(PagerTable& t, std::string_view key, std::string_view
                            + quoted_entries(rt593::entries(c, t)) + ")");
         v = *position;
     }
-    TableControls controls(t, prompt);
     const Change r = controls.set(c, v);
     if (r.outcome.status == Outcome::Status::Refused) {
         // A rule's refusal names the key it came through.

@@ -69,8 +69,13 @@ struct RegisterControlKeys {
 // The control `key` names (a family's key, a control name or a slug).
 KeyHit find_control_key(std::string_view key);
 
-// `key` = `value` on the table, through the catalogue; NotMine for keys that name no control.
-EditResult set_control_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt);
+// `key` = `value` through the catalogue, on the controls every edit of the command shares;
+// NotMine for keys that name no control.
+EditResult set_control_key(TableControls& controls, std::string_view key, std::string_view value, UserPrompt& prompt);
+
+// Why the window offers no way to change the box or list `name` (a catalogue control or
+// companion, e.g. the hidden second row of a Long pair); nothing when it does.
+std::optional<std::string> held_back(TableControls& controls, std::string_view name);
 
 // "name(first+n-1)" for n of "prefix.N" / "alias-N" keys, the common shape of the
 // capcode-row families: the number N (1..count) a key carries, -1 for a number out of

@@ -1,5 +1,6 @@
 // `show` and `set` for the band, the pager frequency and the synthesizer line.
 #include "cli_registry.h"
+#include "settings/catalogue.h"
 
 #include "settings/frequency.h"
 #include "table/memory_map.h"
@@ -88,8 +89,9 @@ std::optional<int> band_from_text(std::string_view value)
     return std::nullopt;
 }
 
-EditResult set_band(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult set_band(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     if (!same_key(key, "band"))
         return {};
     const auto band = band_from_text(value);
@@ -106,8 +108,9 @@ const RegisterSetKeys band_keys{SetKeyFamily{
     "register block and resets the frequency to the band's default, as choosing the band in the window does.",
     set_band}};
 
-EditResult set_frequency(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult set_frequency(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     if (!same_key(key, "frequency"))
         return {};
     if (const Outcome typed = check_frequency_key(value); !typed.ok())

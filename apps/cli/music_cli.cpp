@@ -85,14 +85,17 @@ const RegisterControlKeys music_type_keys{ControlKeyFamily{
     }}};
 
 // music.R.melody, music.R.pattern, music.R.notes
-EditResult apply_melody(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult apply_melody(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     const auto k = music_key(key);
     if (!k || (k->second != "melody" && k->second != "pattern" && k->second != "notes"))
         return {};
     const int row = k->first;
     if (row < 0 || row >= music_row_count)
         return {EditStatus::Refused, std::string(bad_row)};
+    if (const auto why = held_back(controls, "txtUser(" + std::to_string(row) + ")"))
+        return {EditStatus::Refused, std::string(trim(key)) + ": " + *why};
     const bool multi = k->second == "notes" || (k->second == "melody" && multiple_tone(t));
     if (value.empty())
         return {EditStatus::Refused, "An empty melody box stores nothing."};
@@ -106,7 +109,7 @@ const RegisterSetKeys set_music{{
     "music.R.melody | music.R.pattern | music.R.notes",
     "The melody of music row R: up to 16 slots in the form \"Multiple Tone\" shows, 0 and 1 for the on/off\n"
     "pattern or A-G, a-g and 0 (rest) for notes, padded with 0. pattern and notes edit that form whatever is\n"
-    "shown.",
+    "shown. The second capcode of a Long pair plays the first one's melody; its own rows are refused.",
     apply_melody}};
 
 }  // namespace

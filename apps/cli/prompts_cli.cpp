@@ -89,8 +89,9 @@ const RegisterShow show_prompt_settings{{61, "prompt settings", add_prompt_setti
 // ---- set
 
 // prompt.I and prompt.I.align
-EditResult apply_prompt(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult apply_prompt(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     const std::string k = lower(key);
     if (k.rfind("prompt.", 0) != 0)
         return not_mine();
@@ -108,7 +109,9 @@ EditResult apply_prompt(PagerTable& t, std::string_view key, std::string_view va
         return refused("There is no prompt box " + std::string(rest) + ".");
     if (box->hidden)
         return refused("Prompt " + std::string(rest) + " is not shown in the window and can not be edited.");
-    const LongPairs pairs = long_pairs_in(t);
+    if (const auto why = held_back(controls, "txtPrompt(" + std::to_string(*index) + ")"))
+        return refused(std::string(trim(key)) + ": " + *why);
+    const LongPairs pairs = controls.scene().pairs;
     if (align) {
         const std::string v = lower(value);
         if (v != "left" && v != "center" && v != "centre" && v != "right")
@@ -129,7 +132,7 @@ const RegisterSetKeys set_prompt{{
     "Prompt box I (txtPrompt(I)) as its text: 0 the logo, 1-32, 50-52 and 69-72 the main prompts, 33-48 the\n"
     "source prompts of capcodes 1-16. Leading spaces place the text; at most 18 characters after them, and no\n"
     "more than the box is wide (the logo 15 in \"Large Font\", 20 in \"Small Font\"). The first source prompt of\n"
-    "a Long pair is copied onto the second. prompt.I.align=left|center|right aligns the stored text in its box.",
+    "a Long pair is copied onto the second, whose own box is refused. prompt.I.align=left|center|right aligns the stored text in its box.",
     apply_prompt}};
 
 // ---- Names of the catalogue's prompt controls
@@ -164,7 +167,8 @@ const RegisterControlKeys prompt_setting_keys{ControlKeyFamily{
     "or Disable; Forward is listed only while multiple-source-prompt is off; Auto Cap. asks first (Yes with\n"
     "--yes), then makes every source prompt \"<capcode>\" centred; Disable also unticks the source prompts'\n"
     "\"Manual Write\". source-prompt.K: the source prompt of capcode K (1..16) on or off (also chkSource(32+K));\n"
-    "the first capcode of a Long pair switches the second too; refused while the prompt control is Disable.",
+    "the first capcode of a Long pair switches the second too (whose own key is refused); refused while the\n"
+    "prompt control is Disable.",
     prompt_setting_key}};
 
 }  // namespace
