@@ -106,7 +106,7 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
                 o.bus_trace = v;
             } else if (name == "--pager-password") {
                 o.pager_password = v;
-            } else if (name == "-o" || name == "--output") {
+            } else if (name == "-o" || name == "--output" || name == "--save-written") {
                 o.output = v;
             } else if (name == "--series") {
                 o.series = v;
@@ -118,6 +118,8 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
                 o.yes = true;
             else if (name == "--no-wait")
                 o.no_wait = true;
+            else if (name == "--contrast-changed")
+                o.contrast_changed = true;
             continue;
         }
         o.error = "unknown option " + a;

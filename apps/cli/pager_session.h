@@ -42,10 +42,11 @@ struct PagerOptions {
     std::optional<std::string> trace;
     std::optional<std::string> bus_trace;
     std::optional<std::string> pager_password;
-    std::optional<std::string> output;  // read -o
+    std::optional<std::string> output;  // read -o; write --save-written (or -o)
     std::optional<std::string> series;  // write --series N
     bool yes = false;
     bool no_wait = false;
+    bool contrast_changed = false;      // write --contrast-changed
     std::string error;
 
     std::size_t board_count() const { return ports.size() + simulations.size(); }
@@ -117,6 +118,8 @@ public:
     void release_board();
 
     TerminalOperator& op() { return *op_; }
+    // How the last operation ended, in the words the person was told.
+    const MessageTap& tap() const { return *tap_; }
     ProgrammerLink& link() { return *link_; }
     // The table file's name for the programming log.
     void set_table_file(std::string name) { step_log_->set_file(std::move(name)); }

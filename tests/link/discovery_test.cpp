@@ -221,6 +221,35 @@ TEST(BoardSearch, AtStartUpComplainsAndRestartsTheTimer)
     EXPECT_TRUE(b.states.empty());
 }
 
+TEST(BoardSearch, APortTheUserNamedThatDoesNotExistIsSaidAtStartUpAndListed)
+{
+    Bench b;
+    b.add_board("/dev/ttyUSB0");
+    b.ports.missing = {{"/dev/ttyUSB9", "--port"}, {"/dev/pts/99", "RT593_SERIAL_PORTS"}};
+    b.link->starting_up = true;
+    // Said even when the board answers elsewhere: the technician meant that port.
+    EXPECT_TRUE(b.link->usb_find_board());
+    ASSERT_EQ(b.op.messages.size(), 2u);
+    EXPECT_EQ(b.op.messages[0],
+              (Shown{"The port /dev/ttyUSB9 named by --port does not exist; the board search leaves it out.",
+                     Icon::Exclamation}));
+    EXPECT_EQ(b.op.messages[1].text,
+              "The port /dev/pts/99 named by RT593_SERIAL_PORTS does not exist; the board search leaves it out.");
+    const auto report = b.link->last_search_report();
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(report[0].port, "/dev/ttyUSB9");
+    EXPECT_EQ(report[0].verdict, "does not exist (named by --port)");
+    EXPECT_FALSE(report[0].answered);
+    EXPECT_EQ(report[2].port, "/dev/ttyUSB0");
+    EXPECT_TRUE(report[2].answered);
+
+    // The connection monitor's searches stay quiet about it.
+    b.op.messages.clear();
+    b.link->starting_up = false;
+    EXPECT_TRUE(b.link->usb_find_board());
+    EXPECT_TRUE(b.op.messages.empty());
+}
+
 TEST(BoardSearch, StartUpSuccessAndSilentFailureLater)
 {
     Bench b;
@@ -406,6 +435,14 @@ TEST(PortList, EnvironmentPortsComeFirstAndAreFoundOnAPty)
         EXPECT_TRUE(present[0].named_by_user);
         for (const auto& p : present)
             EXPECT_NE(p.path, "/dev/rt593-gone");  // a named port that does not exist is not present
+        // ... and is named as missing, with where it was named.
+        ports.set_explicit_port("/dev/rt593-typo");
+        const auto missing = ports.missing_named_ports();
+        ASSERT_EQ(missing.size(), 2u);
+        EXPECT_EQ(missing[0].path, "/dev/rt593-typo");
+        EXPECT_EQ(missing[0].named_by, "--port");
+        EXPECT_EQ(missing[1].path, "/dev/rt593-gone");
+        EXPECT_EQ(missing[1].named_by, "RT593_SERIAL_PORTS");
 
         // An explicit --port goes before the environment's ports.
         char tmp[] = "/tmp/rt593-port-XXXXXX";

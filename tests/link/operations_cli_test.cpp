@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -194,6 +195,147 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
     const Ran fw = cli(board.path, {"firmware"});
     EXPECT_EQ(fw.status, 0) << fw.err;
     EXPECT_EQ(fw.out, "The version is 2.3\n");
+}
+
+// A table of the pager's own, read through the CLI, with some cells changed by `edit`.
+void save_bytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(CliAgainstBoardsim, VerifyAfterWriteNamesTheCellsTheWriteSetAndTheSavedImageVerifies)
+{
+    const fs::path pager = dir / "pager-memory.tbl";
+    BoardsimProcess board({"--factory", "--save-to", pager.string()}, true);
+    ASSERT_FALSE(board.path.empty());
+    ASSERT_EQ(cli(board.path, {"read", "-o", (dir / "start.tbl").string()}).status, 0);
+    std::string mine = slurp(dir / "start.tbl");
+    mine[mem::contrast.at] = static_cast<char>((mine[mem::contrast.at] & 0xF0) | 0x02);  // the pager keeps its own
+    mine[mem::write_marker.at] = 0;
+    save_bytes(dir / "mine.tbl", mine);
+
+    const Ran w = cli(board.path, {"write", (dir / "mine.tbl").string(), "--save-written", (dir / "written.tbl").string()});
+    ASSERT_EQ(w.status, 0) << w.err;
+    // Exactly what the pager holds, and the file written from is left as it was.
+    EXPECT_EQ(slurp(dir / "written.tbl"), slurp(pager));
+    EXPECT_EQ(slurp(dir / "mine.tbl"), mine);
+
+    const Ran same = cli(board.path, {"verify", (dir / "written.tbl").string()});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_NE(same.err.find("Verify Success!"), std::string::npos);
+
+    // The file itself differs in the cells the write set: each is named, and why.
+    const Ran v = cli(board.path, {"verify", (dir / "mine.tbl").string()});
+    EXPECT_EQ(v.status, 1);
+    EXPECT_NE(v.err.find("Verify Error!"), std::string::npos) << v.err;
+    EXPECT_NE(v.out.find("cell 992 (0x3E0): 0x00 -> 0x01"), std::string::npos) << v.out;
+    EXPECT_NE(v.out.find("cell 873 (0x369)"), std::string::npos) << v.out;  // the contrast kept
+    EXPECT_NE(v.out.find("These are exactly the cells a write sets itself"), std::string::npos) << v.out;
+    EXPECT_NE(v.out.find("--save-written"), std::string::npos);
+
+    // A setting that really differs is listed by its control and caption, and nothing
+    // says the write explains it.
+    std::string other = slurp(dir / "written.tbl");
+    other[mem::keylock_enable.at] = static_cast<char>(other[mem::keylock_enable.at] ^ (1 << mem::keylock_enable.first_bit));
+    save_bytes(dir / "other.tbl", other);
+    const Ran d = cli(board.path, {"verify", (dir / "other.tbl").string()});
+    EXPECT_EQ(d.status, 1);
+    EXPECT_NE(d.out.find("chkCtl(88) \"KeyLock Enable\""), std::string::npos) << d.out;
+    EXPECT_EQ(d.out.find("cells a write sets"), std::string::npos) << d.out;
+}
+
+TEST_F(CliAgainstBoardsim, ARestrictedWriteKeepsThePagersContrastUnlessToldTheFileChangedIt)
+{
+    const fs::path pager = dir / "pager-memory.tbl";
+    BoardsimProcess board({"--factory", "--save-to", pager.string()}, true);
+    ASSERT_FALSE(board.path.empty());
+    ASSERT_EQ(cli(board.path, {"read", "-o", (dir / "start.tbl").string()}).status, 0);
+    std::string mine = slurp(dir / "start.tbl");
+    const char pagers_level = static_cast<char>(mine[mem::contrast.at] & 0x0F);
+    ASSERT_NE(pagers_level, 0x07);
+    mine[mem::contrast.at] = static_cast<char>((mine[mem::contrast.at] & 0xF0) | 0x07);
+    save_bytes(dir / "mine.tbl", mine);
+
+    ASSERT_EQ(cli(board.path, {"write", (dir / "mine.tbl").string()}).status, 0);
+    EXPECT_EQ(slurp(pager)[mem::contrast.at] & 0x0F, pagers_level);
+
+    const Ran changed = cli(board.path, {"write", (dir / "mine.tbl").string(), "--contrast-changed"});
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    EXPECT_EQ(slurp(pager)[mem::contrast.at] & 0x0F, 0x07);
+
+    const Ran help = run(bin_dir + "/rt593-cli", {"write", "--help"}, {}, dir);
+    EXPECT_NE(help.out.find("--contrast-changed"), std::string::npos);
+}
+
+TEST_F(CliAgainstBoardsim, AnOutputThatCannotBeWrittenStopsBeforeThePagerIsTouched)
+{
+    const fs::path pager = dir / "pager-memory.tbl";
+    BoardsimProcess board({"--factory", "--save-to", pager.string()}, true);
+    ASSERT_FALSE(board.path.empty());
+    const fs::path out_dir = dir / "out";
+    fs::create_directory(out_dir);
+    save_bytes(out_dir / "locked.tbl", "keep");
+    fs::permissions(out_dir / "locked.tbl", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    save_bytes(out_dir / "plain", "a file");
+    fs::create_directory(out_dir / "folder.tbl");
+
+    struct Case {
+        fs::path output;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {out_dir / "missing" / "x.tbl", "does not exist"},
+        {out_dir / "folder.tbl", "Is a directory"},
+        {out_dir / "locked.tbl", "read-only"},
+        {out_dir / "plain" / "x.tbl", "is not a folder"},
+    };
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(out_dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_EQ(cli(board.path, {"read", "-o", (dir / "start.tbl").string()}).status, 0);
+    const auto before = listing();
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"read", "-o", c.output.string()},
+              std::vector<std::string>{"write", (dir / "start.tbl").string(), "--save-written", c.output.string()}}) {
+            // The simulated board saves its memory after every write: no file, no write.
+            const std::string memory = fs::exists(pager) ? slurp(pager) : std::string();
+            const Ran r = cli(board.path, command);
+            EXPECT_EQ(r.status, 1) << c.output;
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.output << ": " << r.err;
+            EXPECT_NE(r.err.find("nothing was read or written"), std::string::npos) << r.err;
+            // Refused before the board was looked for: no transfer started.
+            EXPECT_EQ(r.err.find("Now...."), std::string::npos) << r.err;
+            EXPECT_EQ(fs::exists(pager) ? slurp(pager) : std::string(), memory);
+        }
+    }
+    EXPECT_EQ(listing(), before);  // no file left behind by the question
+    EXPECT_EQ(slurp(out_dir / "locked.tbl"), "keep");
+}
+
+TEST_F(CliAgainstBoardsim, APortNamedButNotThereIsSaid)
+{
+    BoardsimProcess board({"--factory"}, true);
+    ASSERT_FALSE(board.path.empty());
+    const Ran none = cli("/dev/rt593-no-such-port", {"ports"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("/dev/rt593-no-such-port"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("does not exist (named by --port)"), std::string::npos) << none.out;
+    EXPECT_NE(none.err.find("The port /dev/rt593-no-such-port named by --port does not exist"), std::string::npos)
+        << none.err;
+
+    // One of the environment's ports is mistyped; the board answers on the other.
+    const Ran found = cli(board.path, {"firmware"},
+                          {std::string("RT593_PASSWORD=") + restricted_password,
+                           "RT593_SERIAL_PORTS=/dev/rt593-typo"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_NE(found.err.find("The port /dev/rt593-typo named by RT593_SERIAL_PORTS does not exist"), std::string::npos)
+        << found.err;
 }
 
 TEST_F(CliAgainstBoardsim, SeriesProgramsConsecutiveCapcodes)

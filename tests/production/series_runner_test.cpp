@@ -269,7 +269,11 @@ TEST_F(Series, ABoardThatIsNotThereTakesNoPart)
     EXPECT_FALSE(result.boards[0].found);
     EXPECT_TRUE(result.capcodes.programmed.empty());
     EXPECT_EQ(seen, std::vector<BoardReport::Kind>{BoardReport::Kind::NotFound});
-    EXPECT_EQ(operators[0]->messages, std::vector<std::string>{"The Programmed Board is not responding!"});
+    // The board's port does not exist at all: that is said before the search gives up.
+    EXPECT_EQ(operators[0]->messages,
+              (std::vector<std::string>{
+                  "The port /dev/rt593-nothing named by --port does not exist; the board search leaves it out.",
+                  "The Programmed Board is not responding!"}));
 }
 
 }  // namespace
