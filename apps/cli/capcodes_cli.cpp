@@ -56,15 +56,16 @@ const std::string& shown_text(const CapcodeState& st, int slot)
     return st.box[static_cast<std::size_t>(second_of_long(st, slot) ? slot - 1 : slot)];
 }
 
-void add_capcodes(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+void add_capcodes(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
+    const auto text = [&out](std::string line) { out.add({0, frames::capcodes}, std::move(line)); };
     const CapcodeState st = loaded_state(t);
     const auto alerts = read_MailAlert(t);
     const bool master = mail_alert_on(t);
     const int active = active_slots(t);
 
-    text.push_back("Capcodes: frame " + frame_text(t) + ", mail alert " + (master ? "on" : "off") + ", "
-                   + std::to_string(active) + " active");
+    text("Frame: " + frame_text(t) + ", Mail Alert: " + (master ? "on" : "off") + ", " + std::to_string(active)
+         + " capcodes active");
     QJsonArray list;
     for (int s = 0; s < capcode_slots; ++s) {
         const auto i = static_cast<std::size_t>(s);
@@ -95,7 +96,7 @@ void add_capcodes(const PagerTable& t, QJsonObject& json, std::vector<std::strin
 
         char label[16];
         std::snprintf(label, sizeof label, "Cap #%02d", s + 1);
-        std::string line = std::string("  ") + label + ": " + shown_text(st, s) + (is_long ? " long" : " short");
+        std::string line = std::string(label) + ": " + shown_text(st, s) + (is_long ? " long" : " short");
         if (!visible)
             line += " (second half of capcode " + std::to_string(s) + ")";
         if (s >= active)
@@ -106,7 +107,7 @@ void add_capcodes(const PagerTable& t, QJsonObject& json, std::vector<std::strin
         line += std::string(", manual ") + (capcode_manual(t, s) ? "on" : "off");
         if (s > 0)
             line += ", alert " + (alert ? std::string(*alert) : "length " + std::to_string(t[mem::mail_alert_lengths.at + s - 1]));
-        text.push_back(line);
+        text(line);
     }
     json["capcodes"] = list;
     json["frame"] = q(frame_text(t));

@@ -21,8 +21,9 @@
 namespace rt593::cli {
 namespace {
 
-void add_music(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+void add_music(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
+    const auto text = [&out](std::string line) { out.add({4, frames::music}, std::move(line)); };
     const bool multi = multiple_tone(t);
     const auto views = read_music(t);
     const auto melodies = read_UserMsc(t);
@@ -40,12 +41,12 @@ void add_music(const PagerTable& t, QJsonObject& json, std::vector<std::string>&
         o["pattern"] = qs(read_SingleMsc(t, row.row));
         o["notes"] = qs(read_MultiMsc(t, row.row));
         rows.append(o);
-        text.push_back("music." + std::to_string(row.row) + "  " + std::string(row.caption) + "  "
+        text("music." + std::to_string(row.row) + "  " + std::string(row.caption) + "  "
                        + (v.position ? type : "(code " + std::to_string(t[row.type_at]) + ")") + "  " + melody);
     }
     json["music"] = rows;
     json["multiple_tone"] = multi;
-    text.push_back(std::string("melody form  ") + (multi ? "notes (Multiple Tone)" : "on/off pattern"));
+    text(std::string("melody form  ") + (multi ? "notes (Multiple Tone)" : "on/off pattern"));
 }
 
 const RegisterShow show_music{{70, "music", add_music}};

@@ -32,7 +32,7 @@ EditResult from(const Outcome& o) { return o.ok() ? stored() : refused(o.message
 
 // ---- show
 
-void add_prompts(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+void add_prompts(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
     QJsonArray prompts;
     for (const auto& box : prompt_boxes()) {
@@ -46,22 +46,28 @@ void add_prompts(const PagerTable& t, QJsonObject& json, std::vector<std::string
         o["kind"] = box.kind == PromptKind::Plain ? "plain" : box.kind == PromptKind::Icon ? "icon" : "source";
         o["hidden"] = box.hidden;
         prompts.append(o);
-        text.push_back("prompt." + std::to_string(box.index) + "  " + std::string(box.caption) + "  \"" + shown + "\"");
+        // The capcodes' prompts stand on the source prompt page; a box the window hides, outside.
+        const PageFrame where = box.hidden                         ? PageFrame{outside_page, {}}
+                                : box.kind == PromptKind::Source ? PageFrame{3, frames::source_prompts}
+                                                                 : PageFrame{2, {}};
+        out.add(where, "prompt." + std::to_string(box.index) + "  " + std::string(box.caption) + "  \"" + shown + "\"");
     }
     json["prompts"] = prompts;
 }
 
-void add_prompt_settings(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+void add_prompt_settings(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
+    // The logo font, the prompt control and "Multiple Source Prompt" are bound controls:
+    // `show` prints them with the other controls of their frames.
     const auto lang = read_language(t);
     const std::string lang_text = lang ? std::string(lists::languages[static_cast<std::size_t>(*lang)].text) : "";
     json["language"] = lang ? QJsonValue(QString::fromStdString(lang_text)) : QJsonValue();
-    text.push_back("language  " + (lang ? lang_text : "(code " + std::to_string(get_field(t, mem::language)) + ")"));
+    out.add({3, frames::prompts},
+            "language  " + (lang ? lang_text : "(code " + std::to_string(get_field(t, mem::language)) + ")"));
 
     const auto font = read_logo_font(t);
     const std::string font_text = font ? std::string(lists::logo_fonts[static_cast<std::size_t>(*font)].text) : "";
     json["logo_font"] = font ? QJsonValue(QString::fromStdString(font_text)) : QJsonValue();
-    text.push_back("logo-font  " + (font ? font_text : "(code " + std::to_string(get_field(t, mem::logo_font)) + ")"));
 
     const PromptControlList list = read_prompt_control(t);
     const std::string control(list.selected_text());
@@ -78,9 +84,7 @@ void add_prompt_settings(const PagerTable& t, QJsonObject& json, std::vector<std
     src["enabled"] = enabled;
     src["group_enabled"] = states.checked[16];
     json["source_prompts"] = src;
-    text.push_back("prompt-control  " + (control.empty() ? std::string("(none)") : control));
-    text.push_back(std::string("multiple-source-prompt  ") + (multiple_source_prompt(t) ? "on" : "off"));
-    text.push_back("source-prompt.1..16  " + enabled_text);
+    out.add({3, frames::source_prompts}, "source-prompt.1..16  " + enabled_text);
 }
 
 const RegisterShow show_prompts{{60, "prompts", add_prompts}};

@@ -3,6 +3,7 @@
 #include "settings/alerts.h"
 #include "table/factory.h"
 #include "table/model_text.h"
+#include "table/window_pages.h"
 #include "settings/catalogue.h"
 #include "ui/about_box.h"
 #include "ui/background.h"
@@ -62,11 +63,11 @@ struct TabSpec {
 };
 
 constexpr std::array<TabSpec, 5> tab_specs = {{
-    {"EMoptCode", "Freq. && Codes", 288, 1470, "picSet", "Label14", false},
-    {"EMoptStatus", "Alerts && Status", 1777, 1485, "picSet2", "Label15", false},
-    {"EMoptPrompts", "Prompts Edit", 3266, 1470, "picSet5", "lblPEdit", false},
-    {"EMoptSource", "Source Prompts", 4755, 1470, "picSet6", "lblSource", true},
-    {"EMoptMusic", "Music &&Tone", 6240, 1470, "picSet7", "lblMusic(0)", true},
+    {"EMoptCode", page_captions[0].data(), 288, 1470, "picSet", "Label14", false},
+    {"EMoptStatus", page_captions[1].data(), 1777, 1485, "picSet2", "Label15", false},
+    {"EMoptPrompts", page_captions[2].data(), 3266, 1470, "picSet5", "lblPEdit", false},
+    {"EMoptSource", page_captions[3].data(), 4755, 1470, "picSet6", "lblSource", true},
+    {"EMoptMusic", page_captions[4].data(), 6240, 1470, "picSet7", "lblMusic(0)", true},
 }};
 
 constexpr int tab_top = 75;

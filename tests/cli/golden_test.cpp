@@ -1,4 +1,4 @@
-// What `rt593-cli show --json --raw`, `show --raw` and `diff` print, byte for byte, for the
+// What `rt593-cli show --json --raw`, `show --raw --controls` and `diff` print, byte for byte, for the
 // factory table and a handful of edited tables, compared with the files in tests/golden.
 // A redesign must print the same bytes; a change that alters the output on purpose
 // writes the files again with RT593_UPDATE_GOLDEN=1 and commits them with the change.
@@ -160,7 +160,7 @@ TEST_P(Golden, ShowAndDiffPrintTheSameBytes)
         }
     }
     expect_golden("show.json", run({"show", file, "--json", "--raw"}));
-    expect_golden("show.txt", run({"show", file, "--raw"}));
+    expect_golden("show.txt", run({"show", file, "--raw", "--controls"}));
     expect_golden("diff.txt", run({"diff", factory, file}));
 }
 

@@ -110,8 +110,27 @@ TEST_F(Cli, ShowPrintsModelAndSettingsAndNeverWrites)
     const CliRun text = run({"show", file.string()});
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("Model text: RT593 V01.09"), std::string::npos);
-    EXPECT_NE(text.out.find("chkCtl(37)"), std::string::npos);
-    EXPECT_NE(text.out.find("Push Key Lamp On Enable: on"), std::string::npos);
+    // The pages in the window's order, each setting under its frame by its caption; the
+    // control names only on request.
+    std::size_t at = 0;
+    for (const char* part : {"\n== Freq. & Codes ==\n", "\nFrequency\n", "\n  Frequency Of Pager: 1530000",
+                             "\nCapcode Address\n", "\n  Cap #01: 1234567 short, enabled",
+                             "\n== Alerts & Status ==\n", "\nStatus\n", "\n  Push Key Lamp On Enable: on\n",
+                             "\nAlerts\n", "\n  Personal Alert Length:", "\n== Prompts Edit ==\n",
+                             "\nprompt.1  NO PAGES", "\n== Source Prompts ==\n", "\n  source-prompt.1..16",
+                             "\n== Music &Tone ==\n", "\n  music.0  Cap #1 Music Type:",
+                             "\n== Kept by controls the window does not show ==\n", "\nFilter Match Word 1:"}) {
+        const auto found = text.out.find(part, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << part << "\n" << text.out;
+        at = found;
+    }
+    EXPECT_NE(text.out.find("\n  Alert Volume Level(5=Max): 5 (not shown)\n"), std::string::npos);
+    EXPECT_EQ(text.out.find("chkCtl(37)"), std::string::npos);
+    const CliRun controls = run({"show", file.string(), "--controls"});
+    ASSERT_EQ(controls.status, 0) << controls.err;
+    EXPECT_EQ(controls.out.substr(0, text.out.size()), text.out);
+    EXPECT_NE(controls.out.find("\nControls:\n"), std::string::npos);
+    EXPECT_NE(controls.out.find("  chkCtl(37)     Push Key Lamp On Enable: on\n"), std::string::npos);
 
     const CliRun json = run({"show", file.string(), "--json"});
     ASSERT_EQ(json.status, 0) << json.err;

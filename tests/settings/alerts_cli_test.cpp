@@ -147,12 +147,15 @@ TEST_F(AlertsCli, ShowListsTheReminderAsTheWindowShowsIt)
     // Only 964..965 change; the list's Tag bits (60 bits 7..6) keep the factory value.
     for (const std::string item : {"10 minutes", "1 minute", "Disable"}) {
         ASSERT_EQ(set({"reminder=" + item}).status, 0) << item;
-        const std::string text = run({"show", file.string()}).out;
+        const std::string text = run({"show", file.string(), "--controls"}).out;
         const auto generic = text.find("\n  cboRDC ");
         ASSERT_NE(generic, std::string::npos);
         const std::string line = text.substr(generic + 1, text.find('\n', generic + 1) - generic - 1);
         EXPECT_EQ(line.substr(line.rfind(": ") + 2), item) << line;
-        EXPECT_NE(text.find("\nReminder Duration Control: " + item + "\n"), std::string::npos) << item;
+        // In the "Alerts" frame of its page.
+        const auto frame = text.find("\nAlerts\n");
+        ASSERT_NE(frame, std::string::npos);
+        EXPECT_GT(text.find("\n  Reminder Duration Control: " + item + "\n"), frame) << item;
     }
 }
 
@@ -166,6 +169,9 @@ TEST_F(AlertsCli, FilterWordsAndTheirLengths)
     const std::string json = show_json();
     EXPECT_NE(json.find("\"text\": \"FIRE&SMOKE\""), std::string::npos);
     EXPECT_EQ(json_value(json, {"filters", "length"}), "Disable");
+    // The length byte as it is stored, beside the label the window shows.
+    EXPECT_NE(json.find("\"length_byte\": 10"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"length_byte\": 3"), std::string::npos);
 }
 
 }  // namespace
