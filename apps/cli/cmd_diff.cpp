@@ -18,15 +18,12 @@ constexpr std::string_view help =
     "\n"
     "Exit status: 0 when the tables are equal, 1 when they differ, 2 on an error.\n";
 
-int run(const std::vector<std::string>& args)
+int run(const Args& o)
 {
-    const Options o = parse_options(args, "diff", {}, {});
-    if (!o.error.empty())
-        return usage_error("diff", o.error);
-    if (o.positional.size() != 2)
+    if (o.positional().size() != 2)
         return usage_error("diff", "diff takes two table files");
     PagerTable a, b;
-    if (!load_table(o.positional[0], a) || !load_table(o.positional[1], b))
+    if (!load_table(o.positional()[0], a) || !load_table(o.positional()[1], b))
         return 2;
 
     const std::vector<std::string> lines = table_differences(a, b);

@@ -26,15 +26,11 @@ constexpr std::string_view help =
     "Needs the master password: asked on the terminal without echo, or taken from\n"
     "the environment variable RT593_MASTER_PASSWORD.\n";
 
-int run(const std::vector<std::string>& args)
+int run(const Args& o)
 {
-    const Options o = parse_options(args, "passfile", {"-o", "--output", "--level", "--password", "--delay"},
-                                    {"--need-board", "--read-password"});
-    if (!o.error.empty())
-        return usage_error("passfile", o.error);
-    if (!o.positional.empty())
-        return usage_error("passfile", "unexpected argument '" + o.positional[0] + "'");
-    const auto output = o.value("-o") ? o.value("-o") : o.value("--output");
+    if (!o.positional().empty())
+        return usage_error("passfile", "unexpected argument '" + o.positional()[0] + "'");
+    const auto output = o.value("--output");
     if (!output || output->empty())
         return usage_error("passfile", "the output file (-o FILE) is missing");
     const auto level = o.value("--level");
@@ -62,7 +58,9 @@ int run(const std::vector<std::string>& args)
     return exit_ok;
 }
 
-const RegisterCommand registered({"passfile", "write a password file for a restricted user", run, help});
+const RegisterCommand registered({"passfile", "write a password file for a restricted user", run, help,
+                                  {value({"-o", "--output"}), value({"--level"}), value({"--password"}),
+                                   value({"--delay"}), flag({"--need-board"}), flag({"--read-password"})}});
 
 }  // namespace
 }  // namespace rt593::cli
