@@ -195,6 +195,22 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
     EXPECT_EQ(fw.out, "The version is 2.3\n");
 }
 
+TEST_F(CliAgainstBoardsim, TraceHidesThePagersPasswordBehindLineNoise)
+{
+    BoardsimProcess board({"--factory", "--fault", "garbage-before", "--fault", std::string("password=") + pager_secret},
+                          true);
+    ASSERT_FALSE(board.path.empty());
+    const fs::path trace = dir / "trace.txt";
+    const Ran r = cli(board.path, {"--trace", trace.string(), "read", "-o", (dir / "read.tbl").string()},
+                      {std::string("RT593_PASSWORD=") + restricted_password,
+                       std::string("RT593_PAGER_PASSWORD=") + pager_secret});
+    const std::string log = slurp(trace);
+    ASSERT_NE(log.find(" RX "), std::string::npos) << r.err;
+    // The noise makes the link give up early; whatever part of the reply came is hidden.
+    EXPECT_NE(log.find("36 52 06 ** **"), std::string::npos) << log;
+    EXPECT_EQ(log.find("41 31"), std::string::npos) << log;  // "A1B2C3" never in the clear
+}
+
 TEST_F(CliAgainstBoardsim, SeriesProgramsConsecutiveCapcodes)
 {
     BoardsimProcess board({"--erased"}, true);
