@@ -30,12 +30,22 @@ std::string describe_errno(const fs::path& path, int error_number)
 
 namespace {
 
-mode_t mode_for_new_file()
+constexpr mode_t guard_mode = 0644;
+
+mode_t mode_for_new_file(FileUse use)
 {
+    if (use == FileUse::Guard)
+        return guard_mode;
     // umask can only be read by setting it; put it straight back.
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return static_cast<mode_t>(0666 & ~mask);
+}
+
+mode_t mode_for_replacement(FileUse use, mode_t existing)
+{
+    const mode_t bits = existing & 07777;
+    return use == FileUse::Guard ? (bits & guard_mode) : bits;
 }
 
 fs::path resolve_target(const fs::path& path)
@@ -51,10 +61,22 @@ fs::path resolve_target(const fs::path& path)
 
 }  // namespace
 
-WriteResult write_file_atomically(const fs::path& path, std::span<const std::uint8_t> data, const FileOps& ops)
+WriteResult write_file_atomically(const fs::path& path, std::span<const std::uint8_t> data, FileUse use,
+                                  const FileOps& ops)
 {
     const fs::path target = resolve_target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode))
+            return {false, "cannot replace " + describe_errno(target, EISDIR)};
+        return {false, "cannot replace " + target.string() + ": not a regular file; nothing was saved"};
+    }
+    if (exists && (existing.st_mode & S_IWUSR) == 0)
+        return {false, target.string() + ": the file is marked read-only, so it was not replaced; clear its "
+                                          "read-only mark or save under another name"};
 
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -70,8 +92,7 @@ WriteResult write_file_atomically(const fs::path& path, std::span<const std::uin
         return WriteResult{false, std::string("cannot ") + step + " " + describe_errno(target, error_number)};
     };
 
-    struct stat existing {};
-    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : mode_for_new_file();
+    const mode_t mode = exists ? mode_for_replacement(use, existing.st_mode) : mode_for_new_file(use);
     if (::fchmod(fd, mode) != 0)
         return fail(errno, "write");
 

@@ -56,7 +56,7 @@ TableLoad load_table_file(const fs::path& path, PagerTable& table)
 
 WriteResult save_table_file(const fs::path& path, const PagerTable& table, const FileOps& ops)
 {
-    return write_file_atomically(path, table.bytes(), ops);
+    return write_file_atomically(path, table.bytes(), FileUse::Document, ops);
 }
 
 }  // namespace rt593

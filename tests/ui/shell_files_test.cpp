@@ -322,6 +322,25 @@ TEST_F(ShellFiles, StartUpWithAWrongDefaultTableSaysSoAndKeepsTheFactoryTable)
     EXPECT_EQ(form().windowTitle(), base_caption);
 }
 
+TEST_F(ShellFiles, SaveKeepsATableItsOwnerMarkedReadOnly)
+{
+    ASSERT_TRUE(start());
+    const QString path = file(QStringLiteral("locked.tbl"));
+    ASSERT_TRUE(write_bytes(path, bytes_of(marked_table(3))));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    state().table = marked_table(9);
+    choices = {path};
+    MessageRecorder boxes;
+    boxes.answers = {true};  // Yes, overwrite
+    form().file_save_as();
+    ASSERT_EQ(boxes.boxes.size(), 2u);  // the overwrite question, then the refusal
+    EXPECT_TRUE(boxes.boxes[1].text.contains(path)) << boxes.boxes[1].text.toStdString();
+    EXPECT_TRUE(boxes.boxes[1].text.contains(QStringLiteral("read-only"))) << boxes.boxes[1].text.toStdString();
+    EXPECT_EQ(boxes.boxes[1].icon, Icon::Critical);
+    EXPECT_EQ(read_bytes(path), bytes_of(marked_table(3)));
+    EXPECT_EQ(form().windowTitle(), base_caption);
+}
+
 TEST_F(ShellFiles, StartUpWithAPipeAsDefaultTableSaysSoInsteadOfWaiting)
 {
     // Nobody ever writes into the pipe: a blocking open would freeze the start-up.
