@@ -156,6 +156,24 @@ std::optional<std::string> read_secret(std::string_view prompt, const char* env)
     return line;
 }
 
+std::optional<std::string> read_new_secret(std::string_view prompt, std::string_view repeat_prompt, const char* env,
+                                           std::string_view unchanged)
+{
+    if (std::getenv(env))
+        return read_secret("", env);
+    auto first = read_secret(prompt, env);
+    if (!first)
+        return std::nullopt;
+    const auto again = read_secret(repeat_prompt, env);
+    if (!again)
+        return std::nullopt;
+    if (*again != *first) {
+        print_error("the two entries differ; " + std::string(unchanged));
+        return std::nullopt;
+    }
+    return first;
+}
+
 std::string printable(std::string_view bytes)
 {
     static constexpr char digits[] = "0123456789ABCDEF";

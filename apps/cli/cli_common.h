@@ -67,6 +67,12 @@ private:
 // the terminal without echo. nullopt when neither is available (the reason is printed).
 std::optional<std::string> read_secret(std::string_view prompt, const char* env);
 
+// A new secret (one that is set, not checked): from `env` when it is set, otherwise asked
+// twice on the terminal without echo. nullopt when the two entries differ (the error
+// then ends with `unchanged`, what stays as it was) or nothing can be asked.
+std::optional<std::string> read_new_secret(std::string_view prompt, std::string_view repeat_prompt, const char* env,
+                                           std::string_view unchanged);
+
 // Text for people: printable ASCII kept, other bytes as \xNN.
 std::string printable(std::string_view bytes);
 

@@ -27,21 +27,8 @@ int run(const std::vector<std::string>& args)
     if (!o.positional.empty() || !o.has("--set"))
         return usage_error("master-password", "master-password needs --set");
 
-    std::optional<std::string> password;
-    if (std::getenv("RT593_NEW_MASTER_PASSWORD")) {
-        password = read_secret("", "RT593_NEW_MASTER_PASSWORD");
-    } else {
-        password = read_secret("New master password: ", "RT593_NEW_MASTER_PASSWORD");
-        if (!password)
-            return exit_failed;
-        const auto again = read_secret("Repeat the new master password: ", "RT593_NEW_MASTER_PASSWORD");
-        if (!again)
-            return exit_failed;
-        if (*again != *password) {
-            print_error("the two entries differ; the master password is unchanged");
-            return exit_failed;
-        }
-    }
+    const auto password = read_new_secret("New master password: ", "Repeat the new master password: ",
+                                          "RT593_NEW_MASTER_PASSWORD", "the master password is unchanged");
     if (!password)
         return exit_failed;
     const std::filesystem::path folder = program_folder();

@@ -38,7 +38,8 @@ protected:
     CliRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
             const std::filesystem::path& program = std::filesystem::path(RT593_BIN_DIR) / "rt593-cli")
     {
-        return test::run_program(program, args, env, {"RT593_MASTER_PASSWORD", "RT593_NEW_MASTER_PASSWORD"});
+        return test::run_program(program, args, env,
+                                 {"RT593_MASTER_PASSWORD", "RT593_NEW_MASTER_PASSWORD", "RT593_USER_PASSWORD"});
     }
 
     std::string factory_file(const std::string& name = "factory.tbl")
@@ -374,6 +375,10 @@ TEST_F(PassfileCli, RefusalsWriteNothing)
         {{"passfile", "-o", out.string(), "--level", "3", "--password", "123456", "--delay", "30"}, master, 2,
          "--level must be 1 or 2"},
         {{"passfile", "--level", "1", "--password", "123456", "--delay", "30"}, master, 2, "-o FILE"},
+        // No --password, no variable and no terminal to ask.
+        {{"passfile", "-o", out.string(), "--level", "1", "--delay", "30"}, master, 1, "RT593_USER_PASSWORD"},
+        {{"passfile", "-o", out.string(), "--level", "1", "--delay", "30"},
+         {"RT593_MASTER_PASSWORD=Teal_Vix", "RT593_USER_PASSWORD=12345"}, 1, "Password must 6 digits only!"},
     };
     for (const auto& c : cases) {
         const CliRun r = run(c.args, c.env);
