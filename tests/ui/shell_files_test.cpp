@@ -2,6 +2,8 @@
 // the caption, and the start-up load of "default.tbl".
 #include "ui_test_support.h"
 
+#include "support/as_ordinary_user.h"
+
 #include "table/factory.h"
 #include "ui/file_commands.h"
 
@@ -247,12 +249,16 @@ TEST_F(ShellFiles, AnUnreadableFileSaysWhyAndChangesNothing)
     const QString path = file(QStringLiteral("locked.tbl"));
     ASSERT_TRUE(write_bytes(path, bytes_of(marked_table(3))));
     QFile::setPermissions(path, QFileDevice::Permissions());
-    if (QFile(path).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
     const PagerTable before = state().table;
     choices = {path};
     MessageRecorder boxes;
-    form().file_open();
+    {
+        // Root reads any file: the Open runs as the file's ordinary owner.
+        const AsOrdinaryUser user({to_fs_path(window.dir.path()), to_fs_path(path)});
+        ASSERT_EQ(user.error(), "");
+        ASSERT_FALSE(QFile(path).open(QIODevice::ReadOnly));
+        form().file_open();
+    }
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("locked.tbl")));
     EXPECT_EQ(state().table, before);
