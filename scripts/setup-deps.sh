@@ -6,6 +6,7 @@ set -uo pipefail
 packages=(
   cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick fonts-liberation
+  dpkg-dev file
 )
 
 die() { echo "setup-deps: $*" >&2; exit 1; }

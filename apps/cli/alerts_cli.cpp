@@ -9,6 +9,7 @@
 #include "settings/alerts_passwords.h"
 #include "settings/bound_changes.h"
 #include "settings/music_switches.h"
+#include "table/memory_map.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -46,10 +47,10 @@ std::optional<int> whole_number(std::string_view s)
     return v;
 }
 
-std::string item_list(std::span<const SelectorItem> items)
+std::string item_list(std::span<const ListEntry> items)
 {
     std::string s;
-    for (const SelectorItem& item : items) {
+    for (const ListEntry& item : items) {
         if (!s.empty())
             s += ", ";
         s += "\"" + std::string(item.text) + "\" (" + std::to_string(item.value) + ")";
@@ -58,7 +59,7 @@ std::string item_list(std::span<const SelectorItem> items)
 }
 
 // An item named by its text (any case) or by the value it stores.
-std::optional<int> item_by_text_or_value(std::span<const SelectorItem> items, std::string_view value)
+std::optional<int> item_by_text_or_value(std::span<const ListEntry> items, std::string_view value)
 {
     for (std::size_t i = 0; i < items.size(); ++i)
         if (same_text(items[i].text, value))
@@ -68,7 +69,7 @@ std::optional<int> item_by_text_or_value(std::span<const SelectorItem> items, st
     return std::nullopt;
 }
 
-QJsonObject selector_json(std::span<const SelectorItem> items, std::optional<int> index, int stored)
+QJsonObject selector_json(std::span<const ListEntry> items, std::optional<int> index, int stored)
 {
     QJsonObject o;
     o["item"] = index ? QJsonValue(q(items[static_cast<std::size_t>(*index)].text)) : QJsonValue(QJsonValue::Null);
@@ -76,26 +77,26 @@ QJsonObject selector_json(std::span<const SelectorItem> items, std::optional<int
     return o;
 }
 
-std::string selector_text(std::span<const SelectorItem> items, std::optional<int> index, int stored)
+std::string selector_text(std::span<const ListEntry> items, std::optional<int> index, int stored)
 {
     if (index)
         return std::string(items[static_cast<std::size_t>(*index)].text);
     return "(no item for the stored value " + std::to_string(stored) + ")";
 }
 
-std::vector<SelectorItem> battery_selector_items()
+std::vector<ListEntry> battery_selector_items()
 {
-    std::vector<SelectorItem> items;
+    std::vector<ListEntry> items;
     for (const BatteryLevel& b : battery_items())
         items.push_back({b.text, b.value});
     return items;
 }
 
-std::vector<SelectorItem> lockout_selector_items()
+std::vector<ListEntry> lockout_selector_items()
 {
-    std::vector<SelectorItem> items;
-    for (std::size_t i = 0; i < sequential_lockout_items.size(); ++i)
-        items.push_back({sequential_lockout_items[i], static_cast<int>(i)});
+    std::vector<ListEntry> items;
+    for (std::size_t i = 0; i < lists::sequential_lockouts.size(); ++i)
+        items.push_back({lists::sequential_lockouts[i], static_cast<int>(i)});
     return items;
 }
 
@@ -131,35 +132,35 @@ void add_alerts(const PagerTable& t, QJsonObject& json, std::vector<std::string>
 {
     QJsonObject alerts;
     const int rdc = rdc_shown_index(t);
-    alerts["reminder"] = selector_json(reminder_items, rdc, reminder_value(t));
-    text.push_back(std::string(reminder_label) + ": " + selector_text(reminder_items, rdc, reminder_value(t)));
+    alerts["reminder"] = selector_json(lists::reminder_durations, rdc, reminder_value(t));
+    text.push_back(std::string(reminder_label) + ": " + selector_text(lists::reminder_durations, rdc, reminder_value(t)));
 
     const auto person = person_alert_index(t);
-    alerts["personal_alert"] = selector_json(personal_alert_items, person, t[personal_alert_at]);
-    text.push_back(std::string(personal_alert_label) + ": " + selector_text(personal_alert_items, person, t[personal_alert_at]));
+    alerts["personal_alert"] = selector_json(lists::personal_alerts, person, t[mem::personal_alert]);
+    text.push_back(std::string(personal_alert_label) + ": " + selector_text(lists::personal_alerts, person, t[mem::personal_alert]));
 
     const int ora = ora_index(t);
-    QJsonObject ora_json = selector_json(out_of_range_items, ora, ora == 0 ? 0 : t[out_of_range_time_at]);
-    text.push_back(std::string(out_of_range_label) + ": " + std::string(out_of_range_items[static_cast<std::size_t>(ora)].text));
+    QJsonObject ora_json = selector_json(lists::out_of_range_alerts, ora, ora == 0 ? 0 : t[mem::out_of_range_time]);
+    text.push_back(std::string(out_of_range_label) + ": " + std::string(lists::out_of_range_alerts[static_cast<std::size_t>(ora)].text));
     alerts["out_of_range"] = ora_json;
 
     const int slc = slc_index(t);
     QJsonObject slc_json;
-    slc_json["item"] = q(sequential_lockout_items[static_cast<std::size_t>(slc)]);
+    slc_json["item"] = q(lists::sequential_lockouts[static_cast<std::size_t>(slc)]);
     slc_json["value"] = slc;
     alerts["sequential_lockout"] = slc_json;
-    text.push_back(std::string(sequential_lockout_label) + ": " + std::string(sequential_lockout_items[static_cast<std::size_t>(slc)]));
+    text.push_back(std::string(sequential_lockout_label) + ": " + std::string(lists::sequential_lockouts[static_cast<std::size_t>(slc)]));
 
     const auto lamp = read_Lamp(t);
-    alerts["lamp"] = selector_json(lamp_items, lamp, t[lamp_at]);
-    text.push_back("Lamp time: " + selector_text(lamp_items, lamp, t[lamp_at]));
+    alerts["lamp"] = selector_json(lists::lamp_times, lamp, t[mem::lamp_time]);
+    text.push_back("Lamp time: " + selector_text(lists::lamp_times, lamp, t[mem::lamp_time]));
 
     int default_tone = 0;
     const ToneFill tone = read_SetAlarm(t, default_tone);
-    QJsonObject tone_json = selector_json(tone_items, tone.index, t[tone_at]);
+    QJsonObject tone_json = selector_json(lists::alert_types, tone.index, t[mem::default_alert_type]);
     tone_json["shown"] = tone.visible;
     alerts["default_alert_type"] = tone_json;
-    text.push_back("Default alert type: " + selector_text(tone_items, tone.index, t[tone_at])
+    text.push_back("Default alert type: " + selector_text(lists::alert_types, tone.index, t[mem::default_alert_type])
                    + (tone.visible ? "" : " (not shown)"));
     json["alerts"] = alerts;
 
@@ -168,9 +169,9 @@ void add_alerts(const PagerTable& t, QJsonObject& json, std::vector<std::string>
     constexpr std::array<std::string_view, 3> names = {"low", "med", "high"};
     for (int level = 0; level < 3; ++level) {
         const auto index = read_BatLev(t, level);
-        battery[q(names[static_cast<std::size_t>(level)])] = selector_json(battery_list, index, t[battery_at + level]);
+        battery[q(names[static_cast<std::size_t>(level)])] = selector_json(battery_list, index, t[mem::battery_levels.at + level]);
         text.push_back(std::string(battery_labels[static_cast<std::size_t>(level)]) + ": "
-                       + selector_text(battery_list, index, t[battery_at + level]));
+                       + selector_text(battery_list, index, t[mem::battery_levels.at + level]));
     }
     battery["rising"] = battery_levels_rising(t);
     if (!battery_levels_rising(t))
@@ -181,7 +182,7 @@ void add_alerts(const PagerTable& t, QJsonObject& json, std::vector<std::string>
     const int level = loaded < contrast_min ? contrast_min : loaded;
     json["contrast"] = level;
     text.push_back(std::string(contrast_label) + ": " + std::to_string(level)
-                   + (level != t[contrast_at] ? " (stored " + std::to_string(t[contrast_at]) + ")" : ""));
+                   + (level != t[mem::contrast] ? " (stored " + std::to_string(t[mem::contrast]) + ")" : ""));
 }
 
 void add_menu(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
@@ -192,22 +193,22 @@ void add_menu(const PagerTable& t, QJsonObject& json, std::vector<std::string>& 
     for (int b = 0; b < menu_box_count; ++b) {
         QJsonObject box;
         box["box"] = b;
-        box["caption"] = q(menu_captions[static_cast<std::size_t>(b)]);
+        box["caption"] = q(lists::menu_boxes[static_cast<std::size_t>(b)]);
         box["code"] = menu_item_code(b);
         box["ticked"] = boxes[static_cast<std::size_t>(b)];
         menu.append(box);
         if (boxes[static_cast<std::size_t>(b)])
-            ticked += (ticked.empty() ? "" : ", ") + std::string(menu_captions[static_cast<std::size_t>(b)]);
+            ticked += (ticked.empty() ? "" : ", ") + std::string(lists::menu_boxes[static_cast<std::size_t>(b)]);
     }
     json["menu"] = menu;
     QJsonArray list;
     std::string list_text;
-    for (int i = menu_list_first; i <= menu_list_last; ++i) {
+    for (int i = mem::menu_list.at; i <= mem::menu_list.last(); ++i) {
         list.append(t[i]);
         list_text += (list_text.empty() ? "" : " ") + std::to_string(t[i]);
     }
     json["menu_list"] = list;
-    json["menu_all_items"] = get_field(t, 50, 6, 1) == 1;
+    json["menu_all_items"] = get_field(t, mem::menu_all_items) == 1;
     text.push_back("Menu Of Pager, ticked: " + (ticked.empty() ? std::string("none") : ticked));
     text.push_back("Menu list (248..254): " + list_text);
 }
@@ -266,16 +267,16 @@ EditResult set_selector(PagerTable& t, std::string_view raw_key, std::string_vie
         key = "reminder";
     struct Selector {
         std::string_view key;
-        std::span<const SelectorItem> items;
+        std::span<const ListEntry> items;
         bool (*change)(PagerTable&, int);
     };
-    static const std::vector<SelectorItem> lockout = lockout_selector_items();
+    static const std::vector<ListEntry> lockout = lockout_selector_items();
     const std::array<Selector, 5> selectors = {{
-        {"reminder", reminder_items, rdc_change},
-        {"personal-alert", personal_alert_items, person_alert_change},
-        {"out-of-range", out_of_range_items, ora_change},
+        {"reminder", lists::reminder_durations, rdc_change},
+        {"personal-alert", lists::personal_alerts, person_alert_change},
+        {"out-of-range", lists::out_of_range_alerts, ora_change},
         {"sequential-lockout", lockout, slc_change},
-        {"lamp", lamp_items, lamp_change},
+        {"lamp", lists::lamp_times, lamp_change},
     }};
     for (const Selector& s : selectors) {
         if (key != s.key)
@@ -300,9 +301,9 @@ EditResult set_default_alert(PagerTable& t, std::string_view key, std::string_vi
 {
     if (lower(key) != "default-alert-type")
         return {};
-    const auto index = item_by_text_or_value(tone_items, value);
+    const auto index = item_by_text_or_value(lists::alert_types, value);
     if (!index)
-        return refused("default-alert-type: use one of " + item_list(tone_items));
+        return refused("default-alert-type: use one of " + item_list(lists::alert_types));
     // While "User's Capcode Music Type" is ticked byte 49 holds its own marker and the
     // selector is hidden in the window.
     if (user_capcode_music_type(t))
@@ -365,7 +366,7 @@ EditResult set_menu(PagerTable& t, std::string_view raw_key, std::string_view va
     if (name.size() == 1 && name[0] >= '0' && name[0] < '0' + menu_box_count)
         box = name[0] - '0';
     for (int b = 0; b < menu_box_count && !box; ++b)
-        if (name == slug(menu_captions[static_cast<std::size_t>(b)]))
+        if (name == slug(lists::menu_boxes[static_cast<std::size_t>(b)]))
             box = b;
     if (!box)
         return {};
@@ -411,7 +412,7 @@ EditResult set_menu_switch(PagerTable& t, std::string_view raw_key, std::string_
     int box = 0;
     switch (which) {
     case Which::SilentOff:
-        if (get_field(t, 51, 0, 1) == (*on ? 0 : 1))
+        if (get_field(t, mem::silent_off_alert_disable) == (*on ? 0 : 1))
             return stored();
         if (read_menu_boxes(t)[menu_alert_type_box])
             return refused("\"Silent off Alert Disable\" can not be changed while \"Set Alert Type Off\" is ticked");

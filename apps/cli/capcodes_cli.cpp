@@ -6,6 +6,7 @@
 #include "settings/capcodes.h"
 #include "settings/capcodes_layout.h"
 #include "settings/capcodes_mail_alert.h"
+#include "table/memory_map.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -44,7 +45,7 @@ CapcodeState loaded_state(const PagerTable& t)
     return st;
 }
 
-int active_slots(const PagerTable& t) { return (t[62] >> 4) + 1; }
+int active_slots(const PagerTable& t) { return get_field(t, mem::active_capcodes) + 1; }
 
 // The text a slot's box stands for: the hidden second box of a long pair is part of the
 // pair's capcode.
@@ -70,7 +71,7 @@ void add_capcodes(const PagerTable& t, QJsonObject& json, std::vector<std::strin
         const auto type = capcode_type(t, s);
         std::optional<std::string_view> alert;
         if (alerts[i])
-            alert = mail_alert_entries[*alerts[i]];
+            alert = lists::mail_alerts[static_cast<std::size_t>(*alerts[i])];
 
         QJsonObject o;
         o["slot"] = s + 1;
@@ -87,7 +88,7 @@ void add_capcodes(const PagerTable& t, QJsonObject& json, std::vector<std::strin
         else if (alert)
             o["mail_alert"] = q(*alert);
         else
-            o["mail_alert"] = QString("length %1").arg(t[883 + s]);
+            o["mail_alert"] = QString("length %1").arg(t[mem::mail_alert_lengths.at + s - 1]);
         list.append(o);
 
         char label[16];
@@ -102,7 +103,7 @@ void add_capcodes(const PagerTable& t, QJsonObject& json, std::vector<std::strin
         line += std::string(", priority ") + (capcode_priority(t, s) ? "on" : "off");
         line += std::string(", manual ") + (capcode_manual(t, s) ? "on" : "off");
         if (s > 0)
-            line += ", alert " + (alert ? std::string(*alert) : "length " + std::to_string(t[883 + s]));
+            line += ", alert " + (alert ? std::string(*alert) : "length " + std::to_string(t[mem::mail_alert_lengths.at + s - 1]));
         text.push_back(line);
     }
     json["capcodes"] = list;

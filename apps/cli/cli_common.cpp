@@ -1,5 +1,7 @@
 #include "cli_common.h"
 
+#include "files/master_password.h"
+#include "files/startup_password.h"
 #include "files/table_file.h"
 
 #include <algorithm>
@@ -145,8 +147,13 @@ std::optional<std::string> read_secret(std::string_view prompt, const char* env)
     }
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    // Echo goes off before the prompt shows: whatever is typed once the prompt is there
+    // is neither shown nor discarded by the switch.
+    if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) {
+        print_error("cannot switch off the terminal's echo");
+        return std::nullopt;
+    }
     std::cerr << prompt << std::flush;
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     std::string line;
     const bool got = static_cast<bool>(std::getline(std::cin, line));
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
@@ -156,22 +163,39 @@ std::optional<std::string> read_secret(std::string_view prompt, const char* env)
     return line;
 }
 
-std::optional<std::string> read_new_secret(std::string_view prompt, std::string_view repeat_prompt, const char* env,
-                                           std::string_view unchanged)
+std::optional<std::string> read_new_secret(std::string_view what, const char* env)
 {
     if (std::getenv(env))
         return read_secret("", env);
-    auto first = read_secret(prompt, env);
-    if (!first)
+    const std::string name(what);
+    auto password = read_secret("New " + name + ": ", env);
+    if (!password)
         return std::nullopt;
-    const auto again = read_secret(repeat_prompt, env);
+    const auto again = read_secret("Repeat the new " + name + ": ", env);
     if (!again)
         return std::nullopt;
-    if (*again != *first) {
-        print_error("the two entries differ; " + std::string(unchanged));
+    if (*again != *password) {
+        print_error("the two entries of the new " + name + " differ");
         return std::nullopt;
     }
-    return first;
+    return password;
+}
+
+bool master_password_given()
+{
+    const MasterPasswordSetting master = load_master_password(program_folder());
+    if (!master.error.empty()) {
+        print_error(master.error);
+        return false;
+    }
+    const auto entered = read_secret("Master password: ", "RT593_MASTER_PASSWORD");
+    if (!entered)
+        return false;
+    if (!master.password.matches(*entered)) {
+        std::cerr << password_error_message << '\n';
+        return false;
+    }
+    return true;
 }
 
 std::string printable(std::string_view bytes)

@@ -67,11 +67,15 @@ private:
 // the terminal without echo. nullopt when neither is available (the reason is printed).
 std::optional<std::string> read_secret(std::string_view prompt, const char* env);
 
-// A new secret (one that is set, not checked): from `env` when it is set, otherwise asked
-// twice on the terminal without echo. nullopt when the two entries differ (the error
-// then ends with `unchanged`, what stays as it was) or nothing can be asked.
-std::optional<std::string> read_new_secret(std::string_view prompt, std::string_view repeat_prompt, const char* env,
-                                           std::string_view unchanged);
+// A new secret (`what`, e.g. "master password"): from `env` when it is set, otherwise
+// asked twice on the terminal without echo. nullopt when it could not be read or the
+// two entries differ (the reason is printed).
+std::optional<std::string> read_new_secret(std::string_view what, const char* env);
+
+// The master password in force for the program folder, asked on the terminal without
+// echo or taken from RT593_MASTER_PASSWORD. False, with the reason printed, unless the
+// right one was given.
+bool master_password_given();
 
 // Text for people: printable ASCII kept, other bytes as \xNN.
 std::string printable(std::string_view bytes);

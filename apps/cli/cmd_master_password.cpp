@@ -27,8 +27,7 @@ int run(const std::vector<std::string>& args)
     if (!o.positional.empty() || !o.has("--set"))
         return usage_error("master-password", "master-password needs --set");
 
-    const auto password = read_new_secret("New master password: ", "Repeat the new master password: ",
-                                          "RT593_NEW_MASTER_PASSWORD", "the master password is unchanged");
+    const std::optional<std::string> password = read_new_secret("master password", "RT593_NEW_MASTER_PASSWORD");
     if (!password)
         return exit_failed;
     const std::filesystem::path folder = program_folder();

@@ -2,9 +2,7 @@
 #include "cli_common.h"
 #include "cli_registry.h"
 
-#include "files/master_password.h"
 #include "files/password_file.h"
-#include "files/startup_password.h"
 
 #include <iostream>
 
@@ -39,8 +37,7 @@ std::optional<std::string> user_password(const Options& o)
 {
     if (auto given = o.value("--password"))
         return given;
-    return read_new_secret("Password of the restricted user: ", "Repeat the password of the restricted user: ",
-                           "RT593_USER_PASSWORD", "no password file was written");
+    return read_new_secret("password of the restricted user", "RT593_USER_PASSWORD");
 }
 
 int run(const std::vector<std::string>& args)
@@ -68,18 +65,8 @@ int run(const std::vector<std::string>& args)
         return exit_failed;
     }
 
-    const MasterPasswordSetting master = load_master_password(program_folder());
-    if (!master.error.empty()) {
-        print_error(master.error);
+    if (!master_password_given())
         return exit_failed;
-    }
-    const auto entered = read_secret("Master password: ", "RT593_MASTER_PASSWORD");
-    if (!entered)
-        return exit_failed;
-    if (!master.password.matches(*entered)) {
-        std::cerr << password_error_message << '\n';
-        return exit_failed;
-    }
 
     PasswordFileBytes bytes = new_password_file_buffer();
     fill_password_file(bytes, {*level == "2" ? 2 : 1, o.has("--need-board"), o.has("--read-password"),

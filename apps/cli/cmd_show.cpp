@@ -5,6 +5,7 @@
 #include "field_keys.h"
 
 #include "settings/alerts.h"
+#include "table/memory_map.h"
 #include "table/shown_value.h"
 
 #include <QJsonArray>
@@ -71,7 +72,7 @@ std::vector<std::pair<int, int>> unnamed_runs()
 std::string window_value(const PagerTable& t, const BoundControl& c)
 {
     if (c.array == "cboRDC")
-        return std::string(reminder_items[static_cast<std::size_t>(rdc_shown_index(t))].text);
+        return std::string(lists::reminder_durations[static_cast<std::size_t>(rdc_shown_index(t))].text);
     return shown_value(t, c);
 }
 
@@ -88,7 +89,7 @@ int run(const std::vector<std::string>& args)
     // Nothing below may change what the file holds; the sections get a const table.
     const PagerTable& t = table;
 
-    const std::string model = printable(t.text_at(model_text_at, static_cast<int>(model_text.size())));
+    const std::string model = printable(t.text_at(mem::model_text));
     QJsonObject json;
     json["file"] = qs(o.positional[0]);
     json["model_text"] = qs(model);

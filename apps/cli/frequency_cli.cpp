@@ -2,6 +2,7 @@
 #include "cli_registry.h"
 
 #include "settings/frequency.h"
+#include "table/memory_map.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -30,18 +31,18 @@ void add_frequency(const PagerTable& t, QJsonObject& json, std::vector<std::stri
     QJsonObject band_json;
     if (band) {
         band_json["index"] = *band;
-        band_json["text"] = q(band_items[static_cast<std::size_t>(*band)]);
-        text.push_back(std::string(frequency_range_label) + ": " + std::string(band_items[static_cast<std::size_t>(*band)])
+        band_json["text"] = q(lists::bands[static_cast<std::size_t>(*band)].text);
+        text.push_back(std::string(frequency_range_label) + ": " + std::string(lists::bands[static_cast<std::size_t>(*band)].text)
                        + " (band " + std::to_string(*band) + ")");
     } else {
         band_json["index"] = QJsonValue::Null;
         band_json["text"] = QJsonValue::Null;
         text.push_back(std::string(frequency_range_label) + ": (not recognised, byte 241 = "
-                       + std::to_string(t[band_id_at]) + ")");
+                       + std::to_string(t[mem::band_id.at]) + ")");
     }
     json["band"] = band_json;
 
-    const std::uint32_t box = t.be_at(pager_frequency_at, 4);
+    const std::uint32_t box = t.be_at(mem::pager_frequency);
     json["frequency"] = static_cast<double>(box);
     text.push_back(std::string(frequency_box_label) + ": " + read_freq(t) + " (" + megahertz(box) + ")");
 
@@ -75,7 +76,7 @@ std::optional<int> band_from_text(std::string_view value)
     if (value.size() == 1 && value[0] >= '0' && value[0] < '0' + band_count)
         return value[0] - '0';
     for (int i = 0; i < band_count; ++i) {
-        const std::string_view item = band_items[static_cast<std::size_t>(i)];
+        const std::string_view item = lists::bands[static_cast<std::size_t>(i)].text;
         if (value.size() == item.size()) {
             bool same = true;
             for (std::size_t k = 0; k < item.size() && same; ++k)

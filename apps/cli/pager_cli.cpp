@@ -131,6 +131,12 @@ int run_series(PagerSession& session, PagerTable& table, int count, bool no_wait
         }
         const std::string capcode = capcodes.box[0];
         std::cerr << auto_capcode_caption << capcode << '\n';
+        // A board that is looked for before each Write is looked for again (it has said
+        // so when it is gone).
+        if (!session.link().board_for_operation()) {
+            std::cerr << "Series stopped: no board for pager " << pager << " of " << count << ".\n";
+            return exit_failed;
+        }
         const auto step = session.ops().write_next_pager(table, capcodes);
         if (!step.programmed) {
             std::cerr << "Series stopped: pager " << pager << " of " << count << " (capcode " << capcode
@@ -240,21 +246,13 @@ int run_ports(const std::vector<std::string>& args)
         return exit_failed;
 
     auto& link = session.link();
-    const auto candidates = link.GetDevInfo(prolific_description);
-    const bool found = link.usb_find_board();
-    const auto& probed = link.last_search();
-    if (candidates.empty())
+    const bool found = link.connect_board(false);
+    const auto report = link.last_search_report();
+    if (report.empty())
         std::cout << "no candidate ports\n";
-    for (const auto& c : candidates) {
-        std::string verdict = "not tried (the board answered on an earlier port)";
-        for (const auto& r : probed) {
-            if (r.device.path != c.path)
-                continue;
-            verdict = r.answered ? "board answers" : (r.reason.empty() ? "no answer" : r.reason);
-        }
-        std::cout << c.path << "  " << (c.description.empty() ? "-" : c.description)
-                  << (c.named_by_user ? "  (named)" : "") << "  " << verdict << '\n';
-    }
+    for (const auto& r : report)
+        std::cout << r.port << "  " << (r.description.empty() ? "-" : r.description)
+                  << (r.named_by_user ? "  (named)" : "") << "  " << r.verdict << '\n';
     if (!found)
         std::cerr << msg_not_responding << '\n';
     session.release_board();

@@ -6,7 +6,7 @@
 #include "files/password_file.h"
 #include "files/startup_password.h"
 #include "link/qt_serial_port.h"
-#include "link/simulated_link.h"
+#include "sim/simulated_link.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,19 +36,6 @@ std::string for_terminal(std::string_view text)
 bool interactive()
 {
     return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
-}
-
-std::optional<PagerTable> raw_image(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != static_cast<std::size_t>(tbl_size))
-        return std::nullopt;
-    PagerTable t;
-    std::transform(bytes.begin(), bytes.end(), t.cells().begin(), [](char c) { return static_cast<std::uint8_t>(c); });
-    return t;
 }
 
 }  // namespace
@@ -256,25 +243,7 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
     if (!QCoreApplication::instance())
         app_ = std::make_unique<QCoreApplication>(app_argc_, app_argv_);
     op_ = std::make_unique<TerminalOperator>(options.yes, options.pager_password);
-    SerialPortFactory factory = system_port_factory();
-    if (options.simulate) {
-        const std::string& image = *options.simulate;
-        if (image.empty() || image == "factory") {
-            board_ = std::make_unique<SimBoard>(SimImage::Factory);
-        } else if (image == "erased") {
-            board_ = std::make_unique<SimBoard>(SimImage::Erased);
-        } else {
-            const auto memory = raw_image(image);
-            if (!memory) {
-                print_error(image + " is not a 4096-byte table file");
-                return false;
-            }
-            board_ = std::make_unique<SimBoard>(*memory);
-        }
-        factory = attach_simulated_board(ports_, *board_, clock_, factory);
-    }
-    if (options.port)
-        ports_.set_explicit_port(*options.port);
+    SerialWrap wrap;
     if (options.trace) {
         std::string error;
         trace_ = FrameTrace::create(*options.trace, error);
@@ -282,11 +251,13 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
             print_error(error);
             return false;
         }
-        factory = [inner = std::move(factory), trace = trace_](const std::string& path) -> std::unique_ptr<SerialPort> {
-            auto port = inner(path);
-            if (!port)
-                return nullptr;
-            return std::make_unique<TracingPort>(std::move(port), trace);
+        wrap = [trace = trace_](SerialPortFactory inner) -> SerialPortFactory {
+            return [inner = std::move(inner), trace](const std::string& path) -> std::unique_ptr<SerialPort> {
+                auto port = inner(path);
+                if (!port)
+                    return nullptr;
+                return std::make_unique<TracingPort>(std::move(port), trace);
+            };
         };
     }
     LinkHooks link_hooks;
@@ -297,25 +268,36 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
             std::cerr << status_disconnected << '\n';
         }
     };
-    link_ = std::make_unique<UsbLink>(factory, ports_, clock_, *op_, link_hooks);
+    BoardOptions board;
+    board.port = options.port;
+    board.simulate = options.simulate;
+    setup_ = std::make_unique<BoardSetup>(board, clock_, *op_, link_hooks, wrap);
+    if (!setup_->ok()) {
+        print_error(setup_->error());
+        return false;
+    }
+    link_ = setup_->link();
+    if (!link_) {
+        print_error("this kind of programmer board cannot be reached by this program");
+        return false;
+    }
     state_.access = access;
     // No controls to refill here: the table goes to the pager as the operations leave it.
-    ops_ = std::make_unique<PagerOperations>(*link_, *op_, state_, interface_kind_usb);
+    ops_ = std::make_unique<PagerOperations>(*link_, *op_, state_);
     return true;
 }
 
 bool PagerSession::find_board()
 {
-    link_->starting_up = true;
-    const bool found = link_->usb_find_board();
-    link_->starting_up = false;
+    const bool found = link_->connect_board(true);
+    link_->park();
     return found;
 }
 
 void PagerSession::release_board()
 {
     if (link_)
-        link_->exit_command();
+        link_->release();
     if (op_)
         op_->end_progress();
 }

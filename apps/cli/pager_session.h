@@ -5,11 +5,9 @@
 
 #include "pager_trace.h"
 
+#include "boards/board_setup.h"
 #include "link/clock.h"
 #include "link/operations.h"
-#include "link/port_directory.h"
-#include "link/usb_link.h"
-#include "sim/sim_board.h"
 
 #include <QCoreApplication>
 
@@ -95,7 +93,7 @@ public:
     void release_board();
 
     TerminalOperator& op() { return *op_; }
-    UsbLink& link() { return *link_; }
+    ProgrammerLink& link() { return *link_; }
     PagerOperations& ops() { return *ops_; }
     ProgramState& state() { return state_; }
 
@@ -106,11 +104,10 @@ private:
     char* app_argv_[2] = {app_name_, nullptr};
     std::unique_ptr<QCoreApplication> app_;
     SteadyClock clock_;
-    SystemPortDirectory ports_;
-    std::unique_ptr<SimBoard> board_;
     std::shared_ptr<FrameTrace> trace_;
     std::unique_ptr<TerminalOperator> op_;
-    std::unique_ptr<UsbLink> link_;
+    std::unique_ptr<BoardSetup> setup_;
+    ProgrammerLink* link_ = nullptr;
     ProgramState state_;
     std::unique_ptr<PagerOperations> ops_;
 };

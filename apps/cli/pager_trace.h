@@ -4,7 +4,7 @@
 #pragma once
 
 #include "link/serial_port.h"
-#include "table/pager_table.h"
+#include "table/memory_map.h"
 
 #include <chrono>
 #include <cstdint>
@@ -74,7 +74,7 @@ private:
 // True when pager cell `address` is one of the six bytes of the pager's password.
 constexpr bool secret_cell(int address)
 {
-    return address >= rw_password_at && address < rw_password_at + 6;
+    return address >= mem::rw_password.at && address <= mem::rw_password.last();
 }
 
 }  // namespace rt593::cli

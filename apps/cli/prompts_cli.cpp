@@ -7,6 +7,7 @@
 #include "settings/cp1252.h"
 #include "settings/prompts.h"
 #include "settings/prompts_settings.h"
+#include "table/memory_map.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -95,14 +96,14 @@ void add_prompts(const PagerTable& t, QJsonObject& json, std::vector<std::string
 void add_prompt_settings(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
 {
     const auto lang = read_language(t);
-    const std::string lang_text = lang ? std::string(language_entries[static_cast<std::size_t>(*lang)].text) : "";
+    const std::string lang_text = lang ? std::string(lists::languages[static_cast<std::size_t>(*lang)].text) : "";
     json["language"] = lang ? QJsonValue(QString::fromStdString(lang_text)) : QJsonValue();
-    text.push_back("language  " + (lang ? lang_text : "(code " + std::to_string(t[62] & 0x0F) + ")"));
+    text.push_back("language  " + (lang ? lang_text : "(code " + std::to_string(get_field(t, mem::language)) + ")"));
 
     const auto font = read_logo_font(t);
-    const std::string font_text = font ? std::string(logo_font_entries[static_cast<std::size_t>(*font)].text) : "";
+    const std::string font_text = font ? std::string(lists::logo_fonts[static_cast<std::size_t>(*font)].text) : "";
     json["logo_font"] = font ? QJsonValue(QString::fromStdString(font_text)) : QJsonValue();
-    text.push_back("logo-font  " + (font ? font_text : "(code " + std::to_string(t[0x3F] & 0x0F) + ")"));
+    text.push_back("logo-font  " + (font ? font_text : "(code " + std::to_string(get_field(t, mem::logo_font)) + ")"));
 
     const PromptControlList list = read_prompt_control(t);
     const std::string control(list.selected_text());
@@ -172,7 +173,7 @@ EditResult apply_language(PagerTable& t, std::string_view key, std::string_view 
         return not_mine();
     std::array<std::string_view, 4> texts{};
     for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = language_entries[i].text;
+        texts[i] = lists::languages[i].text;
     auto entry = entry_of(texts, value);
     if (!entry && lower(value) == "spanish")
         entry = 1;
@@ -187,7 +188,7 @@ EditResult apply_logo_font(PagerTable& t, std::string_view key, std::string_view
     const std::string k = lower(key);
     if (k != "logo-font" && k != "cbologo")
         return not_mine();
-    std::array<std::string_view, 2> texts{logo_font_entries[0].text, logo_font_entries[1].text};
+    std::array<std::string_view, 2> texts{lists::logo_fonts[0].text, lists::logo_fonts[1].text};
     auto entry = entry_of(texts, value);
     if (!entry && lower(value) == "large")
         entry = 0;

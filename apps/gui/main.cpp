@@ -13,12 +13,21 @@
 #include <string>
 
 #ifndef RT593_INTERFACE_KIND
-#define RT593_INTERFACE_KIND "USB"
+#define RT593_INTERFACE_KIND Usb
 #endif
 
 using namespace rt593;
 
 namespace {
+
+// The one place this program's board kind is decided: the build says which.
+constexpr InterfaceKind interface_kind = InterfaceKind::RT593_INTERFACE_KIND;
+
+QString kind_text()
+{
+    const std::string_view name = interface_name(interface_kind);
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
 
 // Options the toolkit takes itself (QGuiApplication, QApplication, X11). They are left for
 // the window's application object, which removes them from the command line.
@@ -85,7 +94,7 @@ GuiOptions read_options(int argc, char** argv)
         take_simulate_option(without_toolkit_options(QCoreApplication::arguments()), options.simulate_image);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Norvale RT593 pager programmer (%1 board)").arg(QStringLiteral(RT593_INTERFACE_KIND)));
+    parser.setApplicationDescription(QStringLiteral("Norvale RT593 pager programmer (%1 board)").arg(kind_text()));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption simulate(QStringLiteral("simulate"), QString::fromLatin1(simulate_help),
@@ -112,13 +121,13 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
 
-    const QString kind = QStringLiteral(RT593_INTERFACE_KIND);
-    MainWindow form(kind);
+    MainWindow form(interface_kind);
     Binding binding(binding_host(form), form.state(), &form);
     form.attach(binding);
 
     // The link: real ports, an explicit one first, and the simulated board on request.
     BoardOptions board;
+    board.kind = interface_kind;
     board.simulate = options.simulate_image;
     board.port = options.port;
     WindowLink link(form, board);
@@ -126,8 +135,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rt593: %s\n", qPrintable(link.error()));
         return 2;
     }
-    // The parallel-port build has no bus driver on this platform yet: its search finds no
-    // board and says so, as a failed search does.
 
     if (!form.start_up())
         return 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,22 +31,12 @@ std::string describe_errno(const fs::path& path, int error_number)
 
 namespace {
 
-constexpr mode_t guard_mode = 0644;
-
-mode_t mode_for_new_file(FileUse use)
+mode_t mode_for_new_file()
 {
-    if (use == FileUse::Guard)
-        return guard_mode;
     // umask can only be read by setting it; put it straight back.
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return static_cast<mode_t>(0666 & ~mask);
-}
-
-mode_t mode_for_replacement(FileUse use, mode_t existing)
-{
-    const mode_t bits = existing & 07777;
-    return use == FileUse::Guard ? (bits & guard_mode) : bits;
 }
 
 fs::path resolve_target(const fs::path& path)
@@ -59,10 +50,8 @@ fs::path resolve_target(const fs::path& path)
     return path;
 }
 
-}  // namespace
-
-WriteResult write_file_atomically(const fs::path& path, std::span<const std::uint8_t> data, FileUse use,
-                                  const FileOps& ops)
+WriteResult write_atomically(const fs::path& path, std::span<const std::uint8_t> data, std::optional<mode_t> given_mode,
+                             const FileOps& ops)
 {
     const fs::path target = resolve_target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -74,6 +63,7 @@ WriteResult write_file_atomically(const fs::path& path, std::span<const std::uin
             return {false, "cannot replace " + describe_errno(target, EISDIR)};
         return {false, "cannot replace " + target.string() + ": not a regular file; nothing was saved"};
     }
+    // As editors do: the owner's read-only mark is respected, even by root.
     if (exists && (existing.st_mode & S_IWUSR) == 0)
         return {false, target.string() + ": the file is marked read-only, so it was not replaced; clear its "
                                           "read-only mark or save under another name"};
@@ -92,7 +82,7 @@ WriteResult write_file_atomically(const fs::path& path, std::span<const std::uin
         return WriteResult{false, std::string("cannot ") + step + " " + describe_errno(target, error_number)};
     };
 
-    const mode_t mode = exists ? mode_for_replacement(use, existing.st_mode) : mode_for_new_file(use);
+    const mode_t mode = given_mode ? *given_mode : exists ? (existing.st_mode & 07777) : mode_for_new_file();
     if (::fchmod(fd, mode) != 0)
         return fail(errno, "write");
 
@@ -127,6 +117,19 @@ WriteResult write_file_atomically(const fs::path& path, std::span<const std::uin
         ::close(dir);
     }
     return {};
+}
+
+}  // namespace
+
+WriteResult write_file_atomically(const fs::path& path, std::span<const std::uint8_t> data, const FileOps& ops)
+{
+    return write_atomically(path, data, std::nullopt, ops);
+}
+
+WriteResult write_file_atomically(const fs::path& path, std::span<const std::uint8_t> data, fs::perms mode,
+                                  const FileOps& ops)
+{
+    return write_atomically(path, data, static_cast<mode_t>(mode & fs::perms::mask), ops);
 }
 
 }  // namespace rt593

@@ -27,23 +27,18 @@ struct WriteResult {
     explicit operator bool() const { return ok; }
 };
 
-// What a file is for decides the rights a save gives it.
-enum class FileUse {
-    // A table file: a new one gets what the umask leaves of read-write for everyone, as
-    // any editor's file; a replaced one keeps its permission bits.
-    Document,
-    // A file that decides who may do what ("pager.dat", "rt593.conf"): a new one is
-    // owner read-write, others read (0644) whatever the umask, and a replaced one never
-    // keeps write or execute rights for anyone but its owner.
-    Guard,
-};
-
 // A symbolic link at `path` is followed, so the file it points to is replaced and the
-// link stays. Refused, keeping the old file: a target that is not a regular file (a
-// folder, pipe or device), and one whose owner marked it read-only (no owner write bit),
-// as editors refuse to overwrite it.
-WriteResult write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> data, FileUse use,
+// link stays. An existing file's permission bits carry over to the new one. Refused,
+// keeping the old file: a target that is not a regular file (a folder, pipe or device),
+// and one whose owner marked it read-only (no owner write bit), as editors refuse it.
+WriteResult write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
                                   const FileOps& ops = system_file_ops());
+// The same with the new file's permission bits given, whatever the old file had and
+// whatever the umask says (for files that other users must be able to read, or must not).
+// The files that decide who may do what ("pager.dat", "rt593.conf") are written so.
+inline constexpr std::filesystem::perms guard_file_mode = std::filesystem::perms(0644);
+WriteResult write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                                  std::filesystem::perms mode, const FileOps& ops = system_file_ops());
 
 // "path: reason" with the reason taken from errno's text.
 std::string describe_errno(const std::filesystem::path& path, int error_number);

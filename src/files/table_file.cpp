@@ -1,6 +1,7 @@
 #include "files/table_file.h"
 
 #include "files/regular_file.h"
+#include "table/memory_map.h"
 
 #include <algorithm>
 
@@ -18,21 +19,14 @@ std::string overwrite_question()
     return "This file is arealy exist ! \nAre you sure overwrite this file?";
 }
 
-bool has_model_code(const PagerTable& t)
-{
-    const std::string_view code = model_text.substr(0, 6);
-    return t.text_at(model_text_at, static_cast<int>(code.size())) == code;
-}
-
 void force_loaded_cells(PagerTable& t)
 {
-    t[1900] = 8;
-    t[961] = 8;
-    t[962] = 255;
-    t[963] = 255;
-    set_field(t, 1429, 6, 0, 1);
-    set_field(t, 2005, 4, 0, 1);
-    set_field(t, 2005, 5, 0, 1);
+    t[mem::filter_sound_1.type] = 8;
+    t[mem::load_fixed.at] = 8;
+    t[mem::load_fixed.at + 1] = 255;
+    t[mem::load_fixed.at + 2] = 255;
+    set_field(t, mem::load_cleared_1429, 0);
+    set_field(t, mem::load_cleared_2005, 0);
 }
 
 TableLoad load_table_file(const fs::path& path, PagerTable& table)
@@ -56,7 +50,7 @@ TableLoad load_table_file(const fs::path& path, PagerTable& table)
 
 WriteResult save_table_file(const fs::path& path, const PagerTable& table, const FileOps& ops)
 {
-    return write_file_atomically(path, table.bytes(), FileUse::Document, ops);
+    return write_file_atomically(path, table.bytes(), ops);
 }
 
 }  // namespace rt593

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/atomic_file.h"
+#include "table/model_text.h"
 #include "table/pager_table.h"
 
 #include <filesystem>
@@ -36,9 +37,6 @@ TableLoad load_table_file(const std::filesystem::path& path, PagerTable& table);
 // The cells a load always overwrites, whatever the file held: 1900 = 8, 961 = 8,
 // 962 = 255, 963 = 255, and bit 6 of 1429 and bits 4 and 5 of 2005 cleared.
 void force_loaded_cells(PagerTable& t);
-
-// True when cells 2016..2021 hold the model code and its space.
-bool has_model_code(const PagerTable& t);
 
 // Writes the 4096 cells exactly as they are, replacing the file atomically.
 WriteResult save_table_file(const std::filesystem::path& path, const PagerTable& table,

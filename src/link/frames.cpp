@@ -1,15 +1,26 @@
 #include "link/frames.h"
 
-#include "table/factory.h"
-
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace rt593 {
 
 namespace {
 
-// The first `count` bytes of a template of the factory blocks: header, class, operation and,
+Frame after_header(std::initializer_list<std::uint8_t> rest)
+{
+    // Element by element: GCC 12 at -O2 warns falsely about the range insert here.
+    Frame f;
+    f.reserve(frame_header.size() + rest.size());
+    for (const char ch : frame_header)
+        f.push_back(static_cast<std::uint8_t>(ch));
+    for (const std::uint8_t b : rest)
+        f.push_back(b);
+    return f;
+}
+
+// The first `count` bytes of a frame template: header, class, operation and,
 // where the frame has a fixed length, the length byte.
 Frame leading(const std::vector<std::uint8_t>& tmpl, std::size_t count)
 {
@@ -37,6 +48,20 @@ bool ends_with_sum(std::span<const std::uint8_t> reply, int last_summed, std::ui
 
 }  // namespace
 
+const FrameTemplates& frame_templates()
+{
+    static const FrameTemplates t{
+        after_header({0x35, 0x52, 0x03, 0x00, 0x00, 0x00, 0x00, 0x8A}),
+        after_header({0x35, 0x52, 0x02}),
+        after_header({0x35, 0x53, 0x02}),
+        after_header({0x35, 0x53, 0x01, 0x06, 0x00, 0x8F}),
+        after_header({0x36, 0x52, 0x04}),
+        after_header({0x36, 0x53}),
+        after_header({0x36, 0x53, 0x01, 0x06, 0x00, 0x8D}),
+    };
+    return t;
+}
+
 std::uint16_t frame_sum(std::span<const std::uint8_t> bytes, int from, int to)
 {
     std::uint16_t s = 0;
@@ -58,12 +83,12 @@ int join_address(std::uint8_t a2, std::uint8_t a1, std::uint8_t a0)
 
 Frame identify_request()
 {
-    return factory_blocks().identify_request;
+    return frame_templates().identify_request;
 }
 
 Frame mode_request(std::uint8_t letter, std::uint8_t value)
 {
-    Frame f = leading(factory_blocks().mode_request, 13);
+    Frame f = leading(frame_templates().mode_request, 13);
     f.push_back(letter);
     f.push_back(value);
     append_sum(f, body_sum(f));
@@ -72,7 +97,7 @@ Frame mode_request(std::uint8_t letter, std::uint8_t value)
 
 Frame read_request(int address, int n)
 {
-    Frame f = leading(factory_blocks().read_request, 13);
+    Frame f = leading(frame_templates().read_request, 13);
     const auto a = split_address(address);
     f.insert(f.end(), {a.a2, a.a1, a.a0, static_cast<std::uint8_t>(n)});
     append_sum(f, body_sum(f));
@@ -81,7 +106,7 @@ Frame read_request(int address, int n)
 
 Frame write_request(int address, std::span<const std::uint8_t> data)
 {
-    Frame f = leading(factory_blocks().write_request, 12);
+    Frame f = leading(frame_templates().write_request, 12);
     f.push_back(static_cast<std::uint8_t>(data.size() + 3));
     const auto a = split_address(address);
     f.insert(f.end(), {a.a2, a.a1, a.a0});
@@ -92,7 +117,7 @@ Frame write_request(int address, std::span<const std::uint8_t> data)
 
 Frame identify_reply(std::uint8_t p0, std::uint8_t p1)
 {
-    Frame f = leading(factory_blocks().identify_reply, 13);
+    Frame f = leading(frame_templates().identify_reply, 13);
     f.push_back(p0);
     f.push_back(p1);
     append_sum(f, body_sum(f));
@@ -101,13 +126,13 @@ Frame identify_reply(std::uint8_t p0, std::uint8_t p1)
 
 const Frame& mode_ack()
 {
-    return factory_blocks().mode_ack;
+    return frame_templates().mode_ack;
 }
 
 Frame read_reply(std::span<const std::uint8_t> data)
 {
     // The board answers with the request's class and operation and the data length.
-    Frame f = leading(factory_blocks().read_request, 12);
+    Frame f = leading(frame_templates().read_request, 12);
     f.push_back(static_cast<std::uint8_t>(data.size()));
     f.insert(f.end(), data.begin(), data.end());
     append_sum(f, static_cast<std::uint16_t>(body_sum(f) - 3));
@@ -116,14 +141,14 @@ Frame read_reply(std::span<const std::uint8_t> data)
 
 const Frame& write_ack()
 {
-    return factory_blocks().write_ack;
+    return frame_templates().write_ack;
 }
 
 bool identify_reply_ok(std::span<const std::uint8_t> reply)
 {
     if (reply.size() != static_cast<std::size_t>(identify_reply_size))
         return false;
-    const auto& tmpl = factory_blocks().identify_reply;
+    const auto& tmpl = frame_templates().identify_reply;
     if (tmpl.size() < 13 || !std::equal(tmpl.begin(), tmpl.begin() + 13, reply.begin()))
         return false;
     return ends_with_sum(reply, 14, frame_sum(reply, frame_header_size, 14));

@@ -4,11 +4,28 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace rt593 {
 
 using Frame = std::vector<std::uint8_t>;
+
+// Header every frame of the serial board starts with.
+inline constexpr std::string_view frame_header = "NorvaleTek";
+
+// Fixed leading bytes of the board's frames. The complete constant frames
+// (identify_request, mode_ack, write_ack) are held whole, checksum included.
+struct FrameTemplates {
+    Frame identify_request;
+    Frame identify_reply;
+    Frame mode_request;
+    Frame mode_ack;
+    Frame read_request;
+    Frame write_request;
+    Frame write_ack;
+};
+const FrameTemplates& frame_templates();
 
 inline constexpr int frame_header_size = 10;
 inline constexpr int frame_overhead = 15;  // header, class, operation, length, checksum

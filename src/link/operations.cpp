@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace rt593 {
 
@@ -14,29 +15,12 @@ bool printable_byte(std::uint8_t b)
     return b >= 32 && b <= 127;
 }
 
-bool digit(std::span<const std::uint8_t> text, std::size_t i)
-{
-    return i < text.size() && text[i] >= '0' && text[i] <= '9';
-}
-
 std::string with_overwrite_question(std::string_view text)
 {
     return std::string(text) + std::string(overwrite_question_tail);
 }
 
 }  // namespace
-
-ModelVerdict check_model_text(std::span<const std::uint8_t> text, bool test_version)
-{
-    if (!std::all_of(text.begin(), text.end(), printable_byte))
-        return ModelVerdict::Empty;
-    if (text.size() < model_code.size() || !std::equal(model_code.begin(), model_code.end(), text.begin()))
-        return ModelVerdict::WrongModel;
-    // Characters 8-9 and 11-12 of "RT593 V01.09".
-    if (test_version && !(digit(text, 7) && digit(text, 8) && digit(text, 10) && digit(text, 11)))
-        return ModelVerdict::BadVersion;
-    return ModelVerdict::Accepted;
-}
 
 std::string pager_password_text(std::span<const std::uint8_t, rw_password_size> bytes)
 {
@@ -47,20 +31,6 @@ std::string pager_password_text(std::span<const std::uint8_t, rw_password_size> 
         text.push_back(static_cast<char>(b));
     }
     return text;
-}
-
-std::optional<int> band_entry_of(const PagerTable& t)
-{
-    switch (t[band_id_at] >> 4) {
-    case 1:
-        return 0;
-    case 4:
-        return 1;
-    case 8:
-        return 2;
-    default:
-        return std::nullopt;
-    }
 }
 
 std::uint8_t merged_contrast(std::uint8_t table_byte, std::uint8_t pager_byte)
@@ -81,9 +51,8 @@ std::string firmware_message(std::span<const std::uint8_t, 4> record)
     return std::string(msg_version_is) + version_text(record[0]);
 }
 
-PagerOperations::PagerOperations(UsbLink& link, Operator& op, ProgramState& state, std::string_view interface_kind,
-                                 OperationHooks hooks)
-    : link_(link), op_(op), state_(state), interface_kind_(interface_kind), hooks_(std::move(hooks))
+PagerOperations::PagerOperations(ProgrammerLink& link, Operator& op, ProgramState& state, OperationHooks hooks)
+    : link_(link), op_(op), state_(state), hooks_(std::move(hooks))
 {
 }
 
@@ -93,15 +62,9 @@ bool PagerOperations::fail()
     return false;
 }
 
-bool PagerOperations::lpt_unavailable()
-{
-    op_.message(msg_lpt_unavailable, Icon::Critical);
-    return fail();
-}
-
 void PagerOperations::let_events_run()
 {
-    link_.wait_ms(0);
+    link_.clock().wait_ms(0);
 }
 
 void PagerOperations::start_progress(int maximum, int position, BarColour colour, std::string_view text)
@@ -113,59 +76,25 @@ void PagerOperations::start_progress(int maximum, int position, BarColour colour
     let_events_run();
 }
 
-std::span<const std::uint8_t> PagerOperations::received(int strt, int stp) const
+std::optional<ModelVerdict> PagerOperations::read_model_verdict()
 {
-    const auto& buffer = link_.read_buffer();
-    return std::span<const std::uint8_t>(buffer).subspan(static_cast<std::size_t>(strt),
-                                                         static_cast<std::size_t>(stp - strt + 1));
-}
-
-bool PagerOperations::tbl_readall(PagerTable& table, int strt, int stp)
-{
-    return is_usb() ? usb_readall(table, strt, stp) : lpt_unavailable();
-}
-
-bool PagerOperations::tbl_writeall(PagerTable& wri_tbl, int strt, int stp)
-{
-    return is_usb() ? usb_writeall(wri_tbl, strt, stp) : lpt_unavailable();
-}
-
-bool PagerOperations::verify(const PagerTable& tbl, int strt, int stp)
-{
-    return is_usb() ? usb_verify(tbl, strt, stp) : lpt_unavailable();
-}
-
-bool PagerOperations::check_pager_password()
-{
-    if (!state_.restricted() || !state_.access.read_password_on)
-        return true;
-    const int last = rw_password_at + rw_password_size - 1;
-    if (!link_.usb_read_range(rw_password_at, last))
-        return fail();
-    const std::string expected = pager_password_text(received(rw_password_at, last).first<rw_password_size>());
-    if (expected == no_password_text)
-        return true;
-    // Cancel counts as an empty entry, which never matches six printable characters.
-    const std::optional<std::string> entry = op_.ask_password(password_prompt, password_title);
-    if (entry.value_or(std::string()) != expected) {
-        op_.message(msg_password_error, Icon::Exclamation);
-        return fail();
+    const LinkTraits& traits = link_.traits();
+    std::vector<std::uint8_t> text(static_cast<std::size_t>(traits.model_text_length));
+    if (!link_.read_cells(mem::model_text.at, text)) {
+        fail();
+        return std::nullopt;
     }
-    return true;
+    return check_model_text(text, traits.model_version_tested);
 }
 
-bool PagerOperations::usb_readall(PagerTable& table, int strt, int stp)
+bool PagerOperations::model_accepted_for_read(ModelVerdict verdict)
 {
-    if (!check_pager_password())
-        return false;
-    start_progress(stp - 32, strt, BarColour::Read, status_reading);
-    state_.transfer_failed = false;
-
-    const int model_last = model_text_at + static_cast<int>(model_text.size()) - 1;
-    if (!link_.usb_read_range(model_text_at, model_last))
-        return fail();
-    switch (check_model_text(received(model_text_at, model_last))) {
+    // A board that checks only the model code reads an empty memory like any other.
+    const bool full = link_.traits().read_model_check == ReadModelCheck::Full;
+    switch (verdict) {
     case ModelVerdict::Empty:
+        if (!full)
+            return true;
         op_.message(msg_data_empty, Icon::None);
         return fail();
     case ModelVerdict::WrongModel:
@@ -177,95 +106,149 @@ bool PagerOperations::usb_readall(PagerTable& table, int strt, int stp)
     case ModelVerdict::Accepted:
         break;
     }
+    return true;
+}
 
-    if (!link_.usb_read_range(strt, stp))
+bool PagerOperations::model_accepted_for_write(ModelVerdict verdict)
+{
+    switch (verdict) {
+    case ModelVerdict::Empty:
+        if (!op_.ask_yes_no(with_overwrite_question(msg_data_empty), Icon::Exclamation))
+            return fail();
+        break;
+    case ModelVerdict::WrongModel:
+        op_.message(msg_not_rt593, Icon::None);
         return fail();
-    // The received cells over the table's own outside the range (every caller reads the
-    // whole memory, so nothing of the old table is left in practice).
-    PagerTable image = table;
-    const auto bytes = received(strt, stp);
-    std::copy(bytes.begin(), bytes.end(), image.cells().begin() + strt);
+    case ModelVerdict::BadVersion:
+        if (!op_.ask_yes_no(with_overwrite_question(msg_version_error), Icon::Exclamation))
+            return fail();
+        break;
+    case ModelVerdict::Accepted:
+        break;
+    }
+    return true;
+}
+
+bool PagerOperations::check_pager_password()
+{
+    if (!state_.restricted() || !state_.access.read_password_on)
+        return true;
+    std::array<std::uint8_t, rw_password_size> bytes{};
+    if (!link_.read_cells(mem::rw_password.at, bytes))
+        return fail();
+    const std::string expected = pager_password_text(bytes);
+    if (expected == no_password_text)
+        return true;
+    // Cancel counts as an empty entry, which never matches six printable characters.
+    const std::optional<std::string> entry = op_.ask_password(password_prompt, password_title);
+    if (entry.value_or(std::string()) != expected) {
+        op_.message(msg_password_error, Icon::Exclamation);
+        return fail();
+    }
+    return true;
+}
+
+bool PagerOperations::tbl_readall(PagerTable& table, int strt, int stp)
+{
+    const LinkTraits& traits = link_.traits();
+    const bool full_model_check = traits.read_model_check == ReadModelCheck::Full;
+    if (!check_pager_password())
+        return false;
+    if (!full_model_check && state_.restricted()) {
+        state_.transfer_failed = false;
+        const auto verdict = read_model_verdict();
+        if (!verdict || !model_accepted_for_read(*verdict))
+            return false;
+    }
+    start_progress(stp - 32, strt, BarColour::Read, status_reading);
+    state_.transfer_failed = false;
+    if (full_model_check) {
+        const auto verdict = read_model_verdict();
+        if (!verdict || !model_accepted_for_read(*verdict))
+            return false;
+    }
+
+    // The received cells go over the table's own outside the range (every caller reads
+    // the whole memory, so nothing of the old table is left in practice). A board that
+    // reads straight into the table has it put back when the read is not a pager's image.
+    const PagerTable before = table;
+    PagerTable buffer = table;
+    PagerTable& image = traits.reads_into_table ? table : buffer;
+    if (!link_.read_range(image, strt, stp)) {
+        table = before;
+        return fail();
+    }
     if (!prompt_checksum_ok(image)) {
         // Not a failed transfer: the bytes came, but they are not a pager's image.
+        table = before;
         op_.message(msg_checksum_error, Icon::None);
         return false;
     }
+    link_.park();
     op_.message(msg_read_success, Icon::None);
-    table = image;
+    if (&image != &table)
+        table = image;
     if (hooks_.refresh_after_read)
         hooks_.refresh_after_read(table);
     return true;
 }
 
-bool PagerOperations::usb_writeall(PagerTable& wri_tbl, int strt, int stp)
+// A restricted write keeps the contrast level the pager already has, unless the user
+// moved the slider.
+bool PagerOperations::keep_pager_contrast(PagerTable& wri_tbl)
+{
+    const bool used = !state_.contrast_changed;
+    if (!used && link_.traits().contrast_read_only_when_used)
+        return true;
+    std::array<std::uint8_t, 1> pager{};
+    if (!link_.read_cells(mem::contrast.at, pager))
+        return fail();
+    if (used) {
+        wri_tbl[mem::contrast.at] = merged_contrast(wri_tbl[mem::contrast.at], pager[0]);
+        state_.loaded_contrast = wri_tbl[mem::contrast.at] & 0x0F;
+        if (hooks_.init_ctl)
+            hooks_.init_ctl(wri_tbl);
+        let_events_run();
+    }
+    return true;
+}
+
+bool PagerOperations::tbl_writeall(PagerTable& wri_tbl, int strt, int stp)
 {
     start_progress(stp - 16, strt, BarColour::Write, status_writing);
 
     if (state_.restricted()) {
         state_.transfer_failed = false;
-        const int model_last = model_text_at + static_cast<int>(model_text.size()) - 1;
-        if (!link_.usb_read_range(model_text_at, model_last))
-            return fail();
-        switch (check_model_text(received(model_text_at, model_last))) {
-        case ModelVerdict::Empty:
-            if (!op_.ask_yes_no(with_overwrite_question(msg_data_empty), Icon::Exclamation))
-                return fail();
-            break;
-        case ModelVerdict::WrongModel:
-            op_.message(msg_not_rt593, Icon::None);
-            return fail();
-        case ModelVerdict::BadVersion:
-            if (!op_.ask_yes_no(with_overwrite_question(msg_version_error), Icon::Exclamation))
-                return fail();
-            break;
-        case ModelVerdict::Accepted:
-            break;
-        }
+        const auto verdict = read_model_verdict();
+        if (!verdict || !model_accepted_for_write(*verdict))
+            return false;
     }
-
     if (!check_pager_password())
         return false;
+    if (state_.restricted() && !keep_pager_contrast(wri_tbl))
+        return false;
 
-    if (state_.restricted()) {
-        if (!link_.usb_read_range(contrast_at, contrast_at))
-            return fail();
-        if (!state_.contrast_changed) {
-            wri_tbl[contrast_at] = merged_contrast(wri_tbl[contrast_at], link_.read_buffer()[contrast_at]);
-            state_.loaded_contrast = wri_tbl[contrast_at] & 0x0F;
-            if (hooks_.init_ctl)
-                hooks_.init_ctl(wri_tbl);
-            let_events_run();
-        }
-    }
-
-    const int record_last = version_record_at + version_record_size - 1;
-    if (!link_.usb_read_range(version_record_at, record_last))
+    std::array<std::uint8_t, version_record_size> record{};
+    if (!link_.read_cells(mem::version_record.at, record))
         return fail();
-    const auto record = received(version_record_at, record_last);
-    std::copy(record.begin(), record.end(), wri_tbl.cells().begin() + version_record_at);
+    std::copy(record.begin(), record.end(), wri_tbl.cells().begin() + mem::version_record.at);
 
     prompt_checksum(wri_tbl);
-    wri_tbl[write_marker_at] = 1;
+    state_.transfer_failed = false;
+    wri_tbl[mem::write_marker.at] = 1;
 
-    state_.transfer_failed = !link_.usb_write_range(wri_tbl, strt, stp);
+    state_.transfer_failed = !link_.write_range(wri_tbl, strt, stp);
     return !state_.transfer_failed;
 }
 
-bool PagerOperations::usb_verify(const PagerTable& tbl, int strt, int stp)
+bool PagerOperations::verify(const PagerTable& tbl, int strt, int stp)
 {
     start_progress(stp - 16, strt, BarColour::Read, status_verifying);
     // The verify that follows a write does not ask for the password again.
     if (state_.pager_action == action_verify && !check_pager_password())
         return false;
-    if (!link_.usb_read_range(strt, stp))
-        return fail();
-    const auto bytes = received(strt, stp);
-    if (!std::equal(bytes.begin(), bytes.end(), tbl.cells().begin() + strt)) {
-        op_.message(msg_verify_error, Icon::None);
-        return fail();
-    }
-    op_.message(msg_verify_success, Icon::None);
-    return true;
+    state_.transfer_failed = !link_.verify_range(tbl, strt, stp);
+    return !state_.transfer_failed;
 }
 
 bool PagerOperations::refuse_write_in_modify_mode()
@@ -295,21 +278,23 @@ PagerOperations::SeriesStep PagerOperations::write_next_pager(PagerTable& table,
     }
     op_.progress_position(0);
     op_.status("");
+    link_.park();
     return step;
 }
 
 std::optional<std::string> PagerOperations::check_firmware()
 {
-    if (!is_usb()) {
-        lpt_unavailable();
+    // A board that is looked for before each operation and is not found has said so;
+    // the program goes on (the table being edited is kept).
+    if (!link_.board_for_operation())
         return std::nullopt;
-    }
-    const int last = version_record_at + version_record_size - 1;
-    if (!link_.usb_read_range(version_record_at, last)) {
+    state_.transfer_failed = false;
+    std::array<std::uint8_t, version_record_size> record{};
+    if (!link_.read_cells(mem::version_record.at, record)) {
         fail();
         return std::nullopt;
     }
-    std::string text = firmware_message(received(version_record_at, last).first<version_record_size>());
+    std::string text = firmware_message(record);
     op_.message(text, Icon::None);
     return text;
 }

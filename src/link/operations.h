@@ -4,16 +4,20 @@
 // Before a write the image is prepared: a restricted user keeps the pager's contrast,
 // every user keeps the pager's version record, and the checksum and byte 992 are set.
 //
-// The programming window and the command line both drive these same functions; what
-// they need from the person goes through Operator, what they need from the main window
-// through OperationHooks.
+// The programming window and the command line both drive these same functions over a
+// ProgrammerLink, whichever board it is; what they need from the person goes through
+// Operator, what they need from the main window through OperationHooks.
 #pragma once
 
-#include "files/startup_password.h"
+#include "link/clock.h"
+#include "link/link_messages.h"
 #include "link/operator.h"
-#include "link/usb_link.h"
+#include "link/program_state.h"
+#include "link/programmer_link.h"
 #include "settings/capcodes.h"
 #include "settings/outcome.h"
+#include "table/memory_map.h"
+#include "table/model_text.h"
 #include "table/pager_table.h"
 
 #include <cstdint>
@@ -24,15 +28,6 @@
 #include <string_view>
 
 namespace rt593 {
-
-// The build's transport, compared with these two texts wherever a transport is chosen.
-inline constexpr std::string_view interface_kind_usb = "USB";
-inline constexpr std::string_view interface_kind_lpt = "LPT";
-
-// What the menu command asked for.
-inline constexpr int action_read = 0;
-inline constexpr int action_write = 1;
-inline constexpr int action_verify = 2;
 
 // Messages and texts of the operations, exactly as the user sees them.
 inline constexpr std::string_view msg_modify_mode_write = "Modify Mode can not write! Please check!";
@@ -45,35 +40,15 @@ inline constexpr std::string_view msg_version_error = "The programmed version is
 inline constexpr std::string_view overwrite_question_tail = "\r\nAre you sure overwrite it?";
 inline constexpr std::string_view msg_checksum_error = "CheckSum Error!";
 inline constexpr std::string_view msg_read_success = "Read success!";
-inline constexpr std::string_view msg_verify_error = "Verify Error!";
-inline constexpr std::string_view msg_verify_success = "Verify Success!";
 inline constexpr std::string_view msg_version_is = "The version is ";
 inline constexpr std::string_view msg_old_version = "The version is old version !";
 inline constexpr std::string_view status_reading = "Reading Now.......";
 inline constexpr std::string_view status_verifying = "Verifying Now.....";
 inline constexpr std::string_view auto_capcode_caption = " 1st capcode : ";
-// This build has no driver for the parallel-port board yet.
-inline constexpr std::string_view msg_lpt_unavailable = "The parallel-port programmer link is not available in this build.";
 
-// The model code, the first five characters of the model text.
-inline constexpr std::string_view model_code = "RT593";
 // Six password bytes that spell this mean the pager has no password.
 inline constexpr std::string_view no_password_text = "731946";
-inline constexpr int rw_password_size = 6;
-
-// Everything an operation reads or sets besides the table. One lives as long as the
-// main window (or one command-line run); nothing is kept in globals.
-struct ProgramState {
-    int pager_action = action_read;  // 0 read, 1 write, 2 verify
-    bool transfer_failed = false;    // any failed or refused step
-    bool auto_increase = false;      // "1st Capcode Auto Increase"
-    AccessSettings access;           // user level and flags from the start-up password
-    bool contrast_changed = false;   // the user moved the contrast slider
-    int loaded_contrast = 0;         // the level last loaded into the slider
-    bool modify_mode = false;        // the main window's Modify mode is selected
-
-    bool restricted() const { return access.user_level != 0; }
-};
+inline constexpr int rw_password_size = mem::rw_password.length;
 
 // What the operations need from the main window. Unset hooks are skipped.
 struct OperationHooks {
@@ -85,19 +60,8 @@ struct OperationHooks {
     std::function<void(PagerTable&)> init_ctl;
 };
 
-// The verdict on the model text read from a pager.
-enum class ModelVerdict { Empty, WrongModel, BadVersion, Accepted };
-
-// `text` is what was read from 2016 on: twelve characters through the serial board,
-// six through the parallel-port board (whose checks have no version test).
-ModelVerdict check_model_text(std::span<const std::uint8_t> text, bool test_version = true);
-
 // The six password bytes as text; "731946" (no password) when one is outside 32..127.
 std::string pager_password_text(std::span<const std::uint8_t, rw_password_size> bytes);
-
-// The band list entry a read selects from the high nibble of byte 241 (1, 4, 8 give
-// the first, second, third entry); nullopt leaves the selection as it is.
-std::optional<int> band_entry_of(const PagerTable& t);
 
 // The contrast merge of a restricted write: the table's high nibble, the pager's level.
 std::uint8_t merged_contrast(std::uint8_t table_byte, std::uint8_t pager_byte);
@@ -110,19 +74,14 @@ std::string version_text(std::uint8_t version_x10);
 
 class PagerOperations {
 public:
-    PagerOperations(UsbLink& link, Operator& op, ProgramState& state,
-                    std::string_view interface_kind = interface_kind_usb, OperationHooks hooks = {});
+    PagerOperations(ProgrammerLink& link, Operator& op, ProgramState& state, OperationHooks hooks = {});
 
-    // Dispatchers: the serial board's operations when the interface kind is "USB".
+    // Read, write and verify of the programming window; every caller passes 0 and 4095.
     // Each returns true when it ended with its success message; `transfer_failed`
     // follows its own rules (a checksum error, for one, leaves it false).
     bool tbl_readall(PagerTable& table, int strt, int stp);
     bool tbl_writeall(PagerTable& wri_tbl, int strt, int stp);
     bool verify(const PagerTable& tbl, int strt, int stp);
-
-    bool usb_readall(PagerTable& table, int strt, int stp);
-    bool usb_writeall(PagerTable& wri_tbl, int strt, int stp);
-    bool usb_verify(const PagerTable& tbl, int strt, int stp);
 
     // Asks for the pager's own password when the user level and the action call for it.
     // False (with `transfer_failed` set) when it could not be read or the entry was wrong.
@@ -136,8 +95,9 @@ public:
     // programming window does for a plain write and for each Write click.
     bool write_and_verify(PagerTable& table);
     // One Write click of the auto-increase mode: the write and verify, then the first
-    // capcode goes up by one. The result tells whether the pager was programmed; the
-    // capcode outcome (a refusal at the limit has been shown) is in `increase`.
+    // capcode goes up by one; the board is left in its resting state. The result tells
+    // whether the pager was programmed; the capcode outcome (a refusal at the limit has
+    // been shown) is in `increase`.
     struct SeriesStep {
         bool programmed = false;
         std::optional<Outcome> increase;  // set when an increase was tried
@@ -145,24 +105,26 @@ public:
     SeriesStep write_next_pager(PagerTable& table, CapcodeState& capcodes);
 
     // Check Firmware: reads the version record and shows what it says. nullopt when the
-    // record could not be read.
+    // board was not there or the record could not be read.
     std::optional<std::string> check_firmware();
 
     ProgramState& state() { return state_; }
-    UsbLink& link() { return link_; }
+    ProgrammerLink& link() { return link_; }
 
 private:
-    bool is_usb() const { return interface_kind_ == interface_kind_usb; }
-    bool lpt_unavailable();
     bool fail();  // sets transfer_failed, returns false
     void let_events_run();
     void start_progress(int maximum, int position, BarColour colour, std::string_view text);
-    std::span<const std::uint8_t> received(int strt, int stp) const;
+    // Reads the model text (as long as the link's traits say) and judges it; nullopt
+    // (with `transfer_failed` set) when it could not be read.
+    std::optional<ModelVerdict> read_model_verdict();
+    bool model_accepted_for_read(ModelVerdict verdict);
+    bool model_accepted_for_write(ModelVerdict verdict);
+    bool keep_pager_contrast(PagerTable& wri_tbl);
 
-    UsbLink& link_;
+    ProgrammerLink& link_;
     Operator& op_;
     ProgramState& state_;
-    std::string interface_kind_;
     OperationHooks hooks_;
 };
 

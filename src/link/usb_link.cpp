@@ -365,7 +365,8 @@ bool UsbLink::usb_find_board()
     clock_.wait_ms(0);
     last_search_.clear();
     bool found = false;
-    for (const auto& device : GetDevInfo(prolific_description)) {
+    last_candidates_ = GetDevInfo(prolific_description);
+    for (const auto& device : last_candidates_) {
         if (device.path.empty())
             continue;
         ProbeResult result;
@@ -441,6 +442,74 @@ void UsbLink::exit_command()
 {
     if (!board_port_.empty())
         usb_board_mode(1, true);
+}
+
+const LinkTraits& UsbLink::traits() const
+{
+    static const LinkTraits usb;  // the defaults are the serial board's
+    return usb;
+}
+
+bool UsbLink::connect_board(bool at_start_up)
+{
+    starting_up = at_start_up;
+    const bool found = usb_find_board();
+    starting_up = false;
+    return found;
+}
+
+std::vector<SearchReport> UsbLink::last_search_report() const
+{
+    std::vector<SearchReport> out;
+    for (const auto& c : last_candidates_) {
+        SearchReport r;
+        r.port = c.path;
+        r.description = c.description;
+        r.named_by_user = c.named_by_user;
+        r.verdict = "not tried (the board answered on an earlier port)";
+        for (const auto& p : last_search_) {
+            if (p.device.path != c.path)
+                continue;
+            r.answered = p.answered;
+            r.verdict = p.answered ? "board answers" : (p.reason.empty() ? "no answer" : p.reason);
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+bool UsbLink::read_cells(int strt, std::span<std::uint8_t> out)
+{
+    const int stp = strt + static_cast<int>(out.size()) - 1;
+    if (out.empty() || !usb_read_range(strt, stp))
+        return false;
+    std::copy_n(read_buffer_.begin() + strt, out.size(), out.begin());
+    return true;
+}
+
+bool UsbLink::read_range(PagerTable& image, int strt, int stp)
+{
+    if (!usb_read_range(strt, stp))
+        return false;
+    std::copy(read_buffer_.begin() + strt, read_buffer_.begin() + stp + 1, image.cells().begin() + strt);
+    return true;
+}
+
+bool UsbLink::write_range(const PagerTable& wri_tbl, int strt, int stp)
+{
+    return usb_write_range(wri_tbl, strt, stp);
+}
+
+bool UsbLink::verify_range(const PagerTable& tbl, int strt, int stp)
+{
+    if (!usb_read_range(strt, stp))
+        return false;
+    if (!std::equal(read_buffer_.begin() + strt, read_buffer_.begin() + stp + 1, tbl.cells().begin() + strt)) {
+        op_.message(msg_verify_error, Icon::None);
+        return false;
+    }
+    op_.message(msg_verify_success, Icon::None);
+    return true;
 }
 
 void UsbLink::show_board_state(BoardState s)

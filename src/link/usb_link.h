@@ -7,8 +7,10 @@
 
 #include "link/clock.h"
 #include "link/frames.h"
+#include "link/link_messages.h"
 #include "link/operator.h"
 #include "link/port_directory.h"
+#include "link/programmer_link.h"
 #include "link/registry_access.h"
 #include "link/serial_port.h"
 #include "table/pager_table.h"
@@ -22,15 +24,11 @@
 
 namespace rt593 {
 
-// Messages of the link, exactly as the user sees them.
+// Messages of the serial board, exactly as the user sees them.
 inline constexpr std::string_view msg_read_time_out = "Read Time Out!";
-inline constexpr std::string_view msg_read_error = "Read error!";
-inline constexpr std::string_view msg_write_error = "Write error!";
 inline constexpr std::string_view msg_initial_error = "Programmer Initial Error !";
-inline constexpr std::string_view msg_not_responding = "The Programmed Board is not responding!";
 inline constexpr std::string_view status_connected = "  The Programmed Board Connect !";
 inline constexpr std::string_view status_disconnected = "  The Programmed Board Disconnect !";
-inline constexpr std::string_view status_writing = "Writing Now.......";
 
 // Times of the protocol, in milliseconds.
 inline constexpr int read_pause_ms = 300;
@@ -60,11 +58,11 @@ struct ProbeResult {
     bool permission_denied = false;
 };
 
-class UsbLink {
+class UsbLink final : public ProgrammerLink {
 public:
     UsbLink(SerialPortFactory factory, PortDirectory& ports, Clock& clock, Operator& op,
             LinkHooks hooks = {});
-    ~UsbLink();
+    ~UsbLink() override;
     UsbLink(const UsbLink&) = delete;
     UsbLink& operator=(const UsbLink&) = delete;
 
@@ -111,8 +109,24 @@ public:
     // Why the last usb_open_port failed (e.g. a missing permission and its fix).
     const std::string& last_open_error() const { return last_open_error_; }
 
-    Clock& clock() { return clock_; }
     Operator& op() { return op_; }
+
+    // ProgrammerLink: the serial board. Every read goes through read_buffer(); the board is
+    // watched by the connection monitor, so an operation does not look for it again.
+    InterfaceKind kind() const override { return InterfaceKind::Usb; }
+    const LinkTraits& traits() const override;
+    bool connect_board(bool at_start_up) override;
+    bool board_for_operation() override { return true; }
+    std::string board_location() const override { return board_port_; }
+    std::vector<SearchReport> last_search_report() const override;
+    bool read_cells(int strt, std::span<std::uint8_t> out) override;
+    bool read_range(PagerTable& image, int strt, int stp) override;
+    bool write_range(const PagerTable& wri_tbl, int strt, int stp) override;
+    bool verify_range(const PagerTable& tbl, int strt, int stp) override;
+    void park() override {}
+    void tick() override { monitor_tick(); }
+    void release() override { exit_command(); }
+    Clock& clock() override { return clock_; }
 
 private:
     struct LinkFailure {};
@@ -147,6 +161,7 @@ private:
     std::string board_port_;
     int known_port_count_ = 0;
     std::vector<std::uint8_t> read_buffer_;
+    std::vector<SerialDevice> last_candidates_;
     std::vector<ProbeResult> last_search_;
     std::string last_open_error_;
     bool last_open_denied_ = false;

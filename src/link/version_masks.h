@@ -1,7 +1,9 @@
-// The pager's firmware version record at 2042..2045: the version times ten, then three
+// The pager's firmware version record (mem::version_record): the version times ten, then three
 // check bytes, each the version combined by exclusive-or with a mask of its own. Whatever
 // writes the record and whatever checks it must use these same masks.
 #pragma once
+
+#include "table/memory_map.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +12,7 @@
 namespace rt593 {
 
 inline constexpr std::array<std::uint8_t, 3> version_masks = {0x5A, 0xC3, 0x96};
-inline constexpr int version_record_size = 4;
+inline constexpr int version_record_size = mem::version_record.length;
 
 constexpr std::array<std::uint8_t, version_record_size> make_version_record(std::uint8_t version_x10)
 {

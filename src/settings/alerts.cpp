@@ -1,13 +1,11 @@
 #include "settings/alerts.h"
 
+#include "table/memory_map.h"
+
 namespace rt593 {
 
 namespace {
 
-constexpr std::int16_t lockout_at = 60;       // bit 3 on, bits 1..0 the time
-constexpr std::int16_t out_of_range_flag_at = 1430;  // bit 4: 1 = disabled
-constexpr std::uint8_t out_of_range_flag_bit = 4;
-constexpr std::int16_t menu_flags_at = 51;    // bit 1: "Set Alert Type" present; bit 5: user music off
 
 bool valid_index(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
 
@@ -15,53 +13,45 @@ bool valid_index(int index, std::size_t size) { return index >= 0 && static_cast
 
 std::span<const BatteryLevel> battery_items() { return factory_blocks().battery_levels; }
 
-std::optional<int> select_by_value(std::span<const SelectorItem> items, int value)
-{
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].value == value)
-            return static_cast<int>(i);
-    return std::nullopt;
-}
-
 std::uint16_t reminder_value(const PagerTable& t)
 {
-    return static_cast<std::uint16_t>(t[reminder_at + 1] * 256 + t[reminder_at]);
+    return static_cast<std::uint16_t>(t[mem::reminder_interval.at + 1] * 256 + t[mem::reminder_interval.at]);
 }
 
-std::optional<int> read_RDC(const PagerTable& t) { return select_by_value(reminder_items, reminder_value(t)); }
+std::optional<int> read_RDC(const PagerTable& t) { return select_by_value(lists::reminder_durations, reminder_value(t)); }
 
-int rdc_tag_index(const PagerTable& t) { return get_field(t, 60, 6, 2); }
+int rdc_tag_index(const PagerTable& t) { return get_field(t, mem::reminder_duration); }
 
 int rdc_shown_index(const PagerTable& t) { return read_RDC(t).value_or(rdc_tag_index(t)); }
 
 bool rdc_change(PagerTable& t, int index)
 {
-    if (!valid_index(index, reminder_items.size()))
+    if (!valid_index(index, lists::reminder_durations.size()))
         return false;
-    const int v = reminder_items[static_cast<std::size_t>(index)].value;
-    t[reminder_at] = static_cast<std::uint8_t>(v & 0xFF);
-    t[reminder_at + 1] = static_cast<std::uint8_t>(v / 256);
+    const int v = lists::reminder_durations[static_cast<std::size_t>(index)].value;
+    t[mem::reminder_interval.at] = static_cast<std::uint8_t>(v & 0xFF);
+    t[mem::reminder_interval.at + 1] = static_cast<std::uint8_t>(v / 256);
     return true;
 }
 
 std::optional<int> person_alert_index(const PagerTable& t)
 {
-    return select_by_value(personal_alert_items, t[personal_alert_at]);
+    return select_by_value(lists::personal_alerts, t[mem::personal_alert]);
 }
 
 bool person_alert_change(PagerTable& t, int index)
 {
-    if (!valid_index(index, personal_alert_items.size()))
+    if (!valid_index(index, lists::personal_alerts.size()))
         return false;
-    t[personal_alert_at] = static_cast<std::uint8_t>(personal_alert_items[static_cast<std::size_t>(index)].value);
+    t[mem::personal_alert] = static_cast<std::uint8_t>(lists::personal_alerts[static_cast<std::size_t>(index)].value);
     return true;
 }
 
 int ora_index(const PagerTable& t)
 {
-    if (get_field(t, out_of_range_flag_at, out_of_range_flag_bit, 1) == 1)
+    if (get_field(t, mem::out_of_range_off) == 1)
         return 0;
-    switch (t[out_of_range_time_at]) {
+    switch (t[mem::out_of_range_time]) {
     case 86: return 1;
     case 172: return 2;
     default: return 3;
@@ -70,42 +60,42 @@ int ora_index(const PagerTable& t)
 
 bool ora_change(PagerTable& t, int index)
 {
-    if (!valid_index(index, out_of_range_items.size()))
+    if (!valid_index(index, lists::out_of_range_alerts.size()))
         return false;
     if (index == 0) {
-        set_field(t, out_of_range_flag_at, out_of_range_flag_bit, 1, 1);
+        set_field(t, mem::out_of_range_off, 1);
     } else {
-        set_field(t, out_of_range_flag_at, out_of_range_flag_bit, 0, 1);
-        t[out_of_range_time_at] = static_cast<std::uint8_t>(out_of_range_items[static_cast<std::size_t>(index)].value);
+        set_field(t, mem::out_of_range_off, 0);
+        t[mem::out_of_range_time] = static_cast<std::uint8_t>(lists::out_of_range_alerts[static_cast<std::size_t>(index)].value);
     }
     return true;
 }
 
 int slc_index(const PagerTable& t)
 {
-    return get_field(t, lockout_at, 3, 1) == 1 ? get_field(t, lockout_at, 0, 2) + 1 : 0;
+    return get_field(t, mem::lockout_on) == 1 ? get_field(t, mem::lockout_time) + 1 : 0;
 }
 
 bool slc_change(PagerTable& t, int index)
 {
-    if (!valid_index(index, sequential_lockout_items.size()))
+    if (!valid_index(index, lists::sequential_lockouts.size()))
         return false;
     if (index == 0) {
-        set_field(t, lockout_at, 3, 0, 1);
+        set_field(t, mem::lockout_on, 0);
     } else {
-        set_field(t, lockout_at, 3, 1, 1);
-        set_field(t, lockout_at, 0, static_cast<std::uint8_t>(index - 1), 2);
+        set_field(t, mem::lockout_on, 1);
+        set_field(t, mem::lockout_time, static_cast<std::uint8_t>(index - 1));
     }
     return true;
 }
 
-std::optional<int> read_Lamp(const PagerTable& t) { return select_by_value(lamp_items, t[lamp_at]); }
+std::optional<int> read_Lamp(const PagerTable& t) { return select_by_value(lists::lamp_times, t[mem::lamp_time]); }
 
 bool lamp_change(PagerTable& t, int index)
 {
-    if (!valid_index(index, lamp_items.size()))
+    if (!valid_index(index, lists::lamp_times.size()))
         return false;
-    t[lamp_at] = static_cast<std::uint8_t>(lamp_items[static_cast<std::size_t>(index)].value);
+    t[mem::lamp_time] = static_cast<std::uint8_t>(lists::lamp_times[static_cast<std::size_t>(index)].value);
     return true;
 }
 
@@ -115,14 +105,14 @@ std::optional<int> read_BatLev(const PagerTable& t, int level)
         return std::nullopt;
     const auto items = battery_items();
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].value == t[battery_at + level])
+        if (items[i].value == t[mem::battery_levels.at + level])
             return static_cast<int>(i);
     return std::nullopt;
 }
 
 bool battery_levels_rising(const PagerTable& t)
 {
-    return t[battery_at] < t[battery_at + 1] && t[battery_at + 1] < t[battery_at + 2];
+    return t[mem::battery_levels.at] < t[mem::battery_levels.at + 1] && t[mem::battery_levels.at + 1] < t[mem::battery_levels.at + 2];
 }
 
 Outcome batlev_change(PagerTable& t, int level, int index)
@@ -130,7 +120,7 @@ Outcome batlev_change(PagerTable& t, int level, int index)
     const auto items = battery_items();
     if (level < 0 || level > 2 || !valid_index(index, items.size()))
         return Outcome::refused("No such battery level", Icon::Exclamation);
-    t[battery_at + level] = static_cast<std::uint8_t>(items[static_cast<std::size_t>(index)].value);
+    t[mem::battery_levels.at + level] = static_cast<std::uint8_t>(items[static_cast<std::size_t>(index)].value);
     Outcome o = Outcome::stored();
     if (!battery_levels_rising(t)) {
         o.message = std::string(msg_battery_order);
@@ -141,13 +131,13 @@ Outcome batlev_change(PagerTable& t, int level, int index)
 
 bool tone_visible(const PagerTable& t)
 {
-    return get_field(t, menu_flags_at, 1, 1) == 0 && get_field(t, menu_flags_at, 5, 1) == 1;
+    return get_field(t, mem::alert_type_in_menu) == 0 && get_field(t, mem::user_capcode_music_type) == 1;
 }
 
 ToneFill read_SetAlarm(const PagerTable& t, int& default_tone_index)
 {
     ToneFill fill;
-    fill.index = select_by_value(tone_items, t[tone_at]);
+    fill.index = select_by_value(lists::alert_types, t[mem::default_alert_type]);
     if (fill.index)
         default_tone_index = *fill.index;
     fill.visible = tone_visible(t);
@@ -156,16 +146,16 @@ ToneFill read_SetAlarm(const PagerTable& t, int& default_tone_index)
 
 bool tone_change(PagerTable& t, int index, int& default_tone_index)
 {
-    if (!valid_index(index, tone_items.size()))
+    if (!valid_index(index, lists::alert_types.size()))
         return false;
-    t[tone_at] = static_cast<std::uint8_t>(tone_items[static_cast<std::size_t>(index)].value);
+    t[mem::default_alert_type] = static_cast<std::uint8_t>(lists::alert_types[static_cast<std::size_t>(index)].value);
     default_tone_index = index;
     return true;
 }
 
 int loaded_contrast_of(const PagerTable& t)
 {
-    const int c = t[contrast_at];
+    const int c = t[mem::contrast];
     return c > contrast_max ? 4 : c;
 }
 
@@ -173,7 +163,7 @@ ContrastView contrast_change(PagerTable& t, int value, int loaded_contrast, bool
 {
     ContrastView view;
     view.value = value;
-    t[contrast_at] = static_cast<std::uint8_t>(value);
+    t[mem::contrast] = static_cast<std::uint8_t>(value);
     view.grey = static_cast<std::uint8_t>(((80 - 10 * value) & 0xFF) * 2);
     if (value != loaded_contrast)
         contrast_changed = true;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "settings/outcome.h"
+#include "table/control_lists.h"
 #include "table/factory.h"
 #include "table/pager_table.h"
 
@@ -25,68 +26,37 @@
 
 namespace rt593 {
 
-struct SelectorItem {
-    std::string_view text;
-    int value;
-};
+// The lists are lists::reminder_durations, personal_alerts, out_of_range_alerts,
+// sequential_lockouts, lamp_times and alert_types (table/control_lists.h); the cells are
+// named in table/memory_map.h.
 
-// "Reminder Duration Control" `cboRDC`: 16 bits, low byte 964, high byte 965.
-inline constexpr std::array<SelectorItem, 6> reminder_items = {{
-    {"Disable", 0}, {"30 seconds", 43}, {"1 minute", 86}, {"2 minutes", 172}, {"10 minutes", 857}, {"60 minutes", 5143},
-}};
+// "Reminder Duration Control" `cboRDC`: 16 bits in mem::reminder_interval.
 inline constexpr std::string_view reminder_label = "Reminder Duration Control";
 inline constexpr std::string_view reminder_tooltip =
     "When page is not read within the selected time cause the pager to generate a reminder alert.";
-inline constexpr int reminder_at = 964;  // 964 low, 965 high
 
-// "Personal Alert Length" `cboPersonAlert`: byte 899.
-inline constexpr std::array<SelectorItem, 5> personal_alert_items = {{
-    {"continuous", 0}, {"2 seconds", 2}, {"8 seconds", 8}, {"16 seconds", 16}, {"32 seconds", 32},
-}};
+// "Personal Alert Length" `cboPersonAlert`.
 inline constexpr std::string_view personal_alert_label = "Personal Alert Length";
-inline constexpr int personal_alert_at = 899;
 
-// "Out-of Range Alert" `cboORA`: bit 4 of 1430 set means disabled; 1493 holds the time.
-inline constexpr std::array<SelectorItem, 4> out_of_range_items = {{
-    {"Disable", 0}, {"1 Min", 86}, {"2 Min", 172}, {"3 Min", 255},
-}};
+// "Out-of Range Alert" `cboORA`: an off bit, and the time.
 inline constexpr std::string_view out_of_range_label = "Out-of Range Alert";
-inline constexpr int out_of_range_time_at = 1493;
 
-// "Sequential Lockout" `cboSLC`: byte 60, bit 3 on, bits 1..0 the list index - 1.
-inline constexpr std::array<std::string_view, 5> sequential_lockout_items = {
-    "disable", "30 seconds", "60 seconds", "120 seconds", "175 seconds"};
+// "Sequential Lockout" `cboSLC`: an on bit and the list index - 1.
 inline constexpr std::string_view sequential_lockout_label = "Sequential Lockout";
 inline constexpr std::string_view sequential_lockout_tooltip =
     "The pager ignores duplicate transmissions that occur within the selected time period.";
 
-// Lamp time `cboLamp` (beside "Direct Show Lamp On"): byte 1472.
-inline constexpr std::array<SelectorItem, 4> lamp_items = {{
-    {"10 sec", 14}, {"30 sec", 43}, {"60 sec", 86}, {"120 sec", 171},
-}};
-inline constexpr int lamp_at = 1472;
-
-// Default alert type `cboTone` (beside "Set Alert Type Off"): byte 49.
-inline constexpr std::array<SelectorItem, 14> tone_items = {{
-    {"Tone 1", 1}, {"Tone 2", 2}, {"Tone 3", 3}, {"Tone 4", 4},
-    {"Music 1", 17}, {"Music 2", 18}, {"Music 3", 19}, {"Music 4", 20},
-    {"Music 5", 21}, {"Music 6", 22}, {"Music 7", 23}, {"Music 8", 24},
-    {"Vibration", 32}, {"Alert & Vibrate", 34},
-}};
-inline constexpr int tone_at = 49;
-// What byte 49 holds while "User's Capcode Music Type" overrides the default alert type.
+// Lamp time `cboLamp` (beside "Direct Show Lamp On") and the default alert type `cboTone`
+// (beside "Set Alert Type Off") have no label.
+// What the default alert type holds while "User's Capcode Music Type" overrides it.
 inline constexpr std::uint8_t tone_user_music = 36;
 
-// Battery gauge levels `cboBatLev` 0..2: bytes 946..948, items from the factory list.
+// Battery gauge levels `cboBatLev` 0..2, items from the factory list.
 inline constexpr std::array<std::string_view, 3> battery_labels = {
     "Bat. Gauge Level-Low", "Bat. Gauge Level-Med", "Bat. Gauge Level-High"};
-inline constexpr int battery_at = 946;
 inline constexpr std::string_view msg_battery_order =
     "Waring ! You must let ( Level-High > Level-Med > Level-Low ).";
 std::span<const BatteryLevel> battery_items();
-
-// The first item whose value equals `value`.
-std::optional<int> select_by_value(std::span<const SelectorItem> items, int value);
 
 // Reminder. `read_RDC` matches the 16-bit value; with no match the selector keeps the
 // item the generic fill chose from its Tag bits (60 bits 7..6), `rdc_tag_index`.

@@ -1,5 +1,7 @@
 #include "settings/alerts_filters.h"
 
+#include "table/memory_map.h"
+
 #include "settings/cp1252.h"
 
 #include <algorithm>
@@ -40,9 +42,9 @@ Outcome store_filter_word(PagerTable& t, int w, std::string_view text)
     if (!bytes)
         return Outcome::refused(cp1252_refusal(text), Icon::Exclamation);
 
-    const FilterWordCells& cells = filter_word_cells[static_cast<std::size_t>(w)];
-    t[cells.length_at] = static_cast<std::uint8_t>(bytes->size());
-    t.put_text(cells.chars_at, *bytes);
+    const mem::FilterWordCells& cells = mem::filter_words[static_cast<std::size_t>(w)];
+    t[cells.length] = static_cast<std::uint8_t>(bytes->size());
+    t.put_text(cells.chars.at, *bytes);
     return Outcome::stored();
 }
 
@@ -50,9 +52,9 @@ std::string filter_word(const PagerTable& t, int w)
 {
     if (w < 0 || w >= filter_word_count)
         return {};
-    const FilterWordCells& cells = filter_word_cells[static_cast<std::size_t>(w)];
-    const int length = std::min<int>(t[cells.length_at], filter_word_max_length);
-    return from_cp1252(t.text_at(cells.chars_at, length));
+    const mem::FilterWordCells& cells = mem::filter_words[static_cast<std::size_t>(w)];
+    const int length = std::min<int>(t[cells.length], filter_word_max_length);
+    return from_cp1252(t.text_at(cells.chars.at, length));
 }
 
 std::array<std::string, filter_word_count> read_Prio_Word(const PagerTable& t)

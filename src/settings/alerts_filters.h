@@ -10,16 +10,8 @@
 
 namespace rt593 {
 
-struct FilterWordCells {
-    int length_at;
-    int chars_at;
-};
+// Their cells are mem::filter_words.
 inline constexpr int filter_word_count = 3;
-inline constexpr std::array<FilterWordCells, filter_word_count> filter_word_cells = {{
-    {1858, 1859},
-    {2048, 2050},
-    {2049, 2070},
-}};
 inline constexpr int filter_word_max_length = 20;
 inline constexpr std::array<std::string_view, filter_word_count> filter_word_labels = {
     "Filter Match Word 1:", "Filter Match Word 2:", "Filter Match Word 3:"};

@@ -1,18 +1,14 @@
 #include "settings/alerts_menu.h"
 
+#include "table/memory_map.h"
+
 namespace rt593 {
 
 namespace {
 
-constexpr std::int16_t all_items_at = 50;  // bit 6
-constexpr std::uint8_t all_items_bit = 6;
-constexpr std::int16_t menu_flags_at = 51;  // bit 0 "Silent off Alert Disable" (inverted), bit 1 alert type present, bit 5 user music (inverted)
-constexpr std::int16_t cap_on_at = 1429;    // bit 0
-constexpr std::int16_t alert_volume_off_at = 1879;  // bit 0 "Alert Volume and Length Off"
-
-bool silent_off_ticked(const PagerTable& t) { return get_field(t, menu_flags_at, 0, 1) == 0; }
-bool alert_volume_off_ticked(const PagerTable& t) { return get_field(t, alert_volume_off_at, 0, 1) == 1; }
-bool user_music_ticked(const PagerTable& t) { return get_field(t, menu_flags_at, 5, 1) == 0; }
+bool silent_off_ticked(const PagerTable& t) { return get_field(t, mem::silent_off_alert_disable) == 0; }
+bool alert_volume_off_ticked(const PagerTable& t) { return get_field(t, mem::alert_volume_and_length_off) == 1; }
+bool user_music_ticked(const PagerTable& t) { return get_field(t, mem::user_capcode_music_type) == 0; }
 
 bool any_ticked(const MenuBoxes& boxes)
 {
@@ -28,14 +24,14 @@ MenuBoxes read_menu_boxes(const PagerTable& t)
 {
     MenuBoxes boxes;
     boxes.fill(true);
-    for (int i = menu_list_first; i <= menu_list_last; ++i) {
+    for (int i = mem::menu_list.at; i <= mem::menu_list.last(); ++i) {
         const int code = t[i];
         if (code != menu_list_unused && code >= menu_item_code(0) && code <= menu_item_code(menu_box_count - 1))
             boxes[static_cast<std::size_t>(code - 7)] = false;
     }
-    if (get_field(t, all_items_at, all_items_bit, 1) == 1)
+    if (get_field(t, mem::menu_all_items) == 1)
         boxes.fill(false);
-    boxes[menu_alert_type_box] = get_field(t, menu_flags_at, 1, 1) == 0;
+    boxes[menu_alert_type_box] = get_field(t, mem::alert_type_in_menu) == 0;
     return boxes;
 }
 
@@ -52,7 +48,7 @@ Outcome menu_icon(PagerTable& t, MenuBoxes& boxes, int k)
     if (k < 0 || k >= menu_box_count)
         return Outcome::unchanged();
     if (k == menu_alert_type_box)
-        set_field(t, menu_flags_at, 1, boxes[menu_alert_type_box] ? 0 : 1, 1);
+        set_field(t, mem::alert_type_in_menu, boxes[menu_alert_type_box] ? 0 : 1);
 
     if (!any_ticked(boxes)) {
         boxes[static_cast<std::size_t>(k)] = !boxes[static_cast<std::size_t>(k)];
@@ -72,14 +68,14 @@ Outcome menu_icon(PagerTable& t, MenuBoxes& boxes, int k)
         ++qualifying;
         // The list has room for seven; the eighth item is carried by the all-items flag.
         if (n >= 1) {
-            t[menu_list_first - 1 + n] = menu_item_code(b);
+            t[mem::menu_list.at - 1 + n] = menu_item_code(b);
             --n;
         }
     }
-    set_field(t, all_items_at, all_items_bit, qualifying == menu_box_count ? 1 : 0, 1);
-    for (int i = menu_list_first; i <= menu_list_first - 1 + n; ++i)
+    set_field(t, mem::menu_all_items, qualifying == menu_box_count ? 1 : 0);
+    for (int i = mem::menu_list.at; i <= mem::menu_list.at - 1 + n; ++i)
         t[i] = menu_list_unused;
-    set_field(t, cap_on_at, 0, boxes[menu_cap_on_box] ? 1 : 0, 1);
+    set_field(t, mem::cap_on_in_menu, boxes[menu_cap_on_box] ? 1 : 0);
     return Outcome::stored();
 }
 
@@ -88,7 +84,7 @@ Outcome menu_box_change(PagerTable& t, MenuBoxes& boxes, int k)
     if (k < 0 || k >= menu_box_count)
         return Outcome::unchanged();
     if (k == menu_alert_type_box && boxes[menu_alert_type_box])
-        set_field(t, menu_flags_at, 0, 0, 1);  // "Silent off Alert Disable" ticked
+        set_field(t, mem::silent_off_alert_disable, 0);  // ticked
     return menu_icon(t, boxes, k);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "settings/outcome.h"
+#include "table/control_lists.h"
 #include "table/pager_table.h"
 
 #include <array>
@@ -11,12 +12,8 @@
 
 namespace rt593 {
 
-inline constexpr int menu_box_count = 8;
-inline constexpr std::array<std::string_view, menu_box_count> menu_captions = {
-    "Zoom In/Out Off", "Set Scroll Off", "Set Time Off", "Set Alarm Off",
-    "Auto Sleep Off", "Power Off Off", "Set Alert Type Off", "CAP-ON Off"};
-inline constexpr int menu_list_first = 248;  // 248..254, packed towards 254
-inline constexpr int menu_list_last = 254;
+// The boxes' captions are lists::menu_boxes; the list they build is mem::menu_list.
+inline constexpr int menu_box_count = static_cast<int>(lists::menu_boxes.size());
 inline constexpr std::uint8_t menu_list_unused = 32;
 inline constexpr int menu_alert_type_box = 6;
 inline constexpr int menu_cap_on_box = 7;

@@ -1,5 +1,7 @@
 #include "settings/alerts_passwords.h"
 
+#include "table/memory_map.h"
+
 #include "settings/cp1252.h"
 #include "settings/frequency_numeric.h"
 
@@ -22,7 +24,7 @@ Outcome store_pass(PagerTable& t, std::string_view text)
 
     for (int i = 0; i < manual_password_max_length; ++i) {
         const auto from_end = static_cast<std::size_t>(i);
-        t[manual_password_at + i] =
+        t[mem::manual_password.at + i] =
             from_end < digits.size() ? static_cast<std::uint8_t>(digits[digits.size() - 1 - from_end] - '0') : 0;
     }
     return Outcome::stored();
@@ -32,7 +34,7 @@ std::string read_pass(const PagerTable& t)
 {
     std::string s;
     for (int i = manual_password_max_length - 1; i >= 0; --i)
-        s += std::to_string(t[manual_password_at + i]);
+        s += std::to_string(t[mem::manual_password.at + i]);
     return s;
 }
 
@@ -44,7 +46,7 @@ Outcome store_pass1(PagerTable& t, std::string_view text)
     const auto bytes = to_cp1252(*chars);
     if (!bytes)
         return Outcome::refused(cp1252_refusal(text), Icon::Exclamation);
-    t.put_text(rw_password_at, *bytes);
+    t.put_text(mem::rw_password.at, *bytes);
     return Outcome::stored();
 }
 
@@ -59,7 +61,7 @@ std::string RwPasswordView::shown() const
 RwPasswordView read_pass1(const PagerTable& t)
 {
     RwPasswordView v;
-    v.text = from_cp1252(t.text_at(rw_password_at, rw_password_length));
+    v.text = from_cp1252(t.text_at(mem::rw_password));
     v.masked = v.text != rw_password_none;
     return v;
 }

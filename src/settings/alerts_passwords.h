@@ -11,15 +11,14 @@
 
 namespace rt593 {
 
-// Manual-write password `txtPass`: one decimal digit per byte, 879 the first of four,
-// 876 the last.
+// Manual-write password `txtPass`: one decimal digit per byte of mem::manual_password,
+// the last byte the first digit.
 inline constexpr std::string_view manual_password_label = "Password(4 Dec)";
 inline constexpr std::string_view manual_password_tooltip = "The password may be required for writed or manual writed.";
-inline constexpr int manual_password_at = 876;  // 876..879
 inline constexpr int manual_password_max_length = 4;
 inline constexpr std::string_view msg_password_range = "Please insert a number between 0000 to 9999";
 
-// Read/write password `txtPass1`: six characters at 951..956, shown masked with "*"
+// Read/write password `txtPass1`: the six characters of mem::rw_password, shown masked with "*"
 // except for the value that means the pager has no password.
 inline constexpr std::string_view rw_password_label = "R/W Password";
 inline constexpr std::string_view rw_password_tooltip = "The password may be required for reading pager.";

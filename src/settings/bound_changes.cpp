@@ -2,6 +2,7 @@
 
 #include "settings/alerts.h"
 #include "table/field_map.h"
+#include "table/memory_map.h"
 #include "table/shown_value.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace rt593 {
 namespace {
 
-constexpr int time_auto_update_at = 71;      // 64 while "Time Auto Update" is ticked
-constexpr int push_key_lamp_at = 944;        // 16 while "Push Key Lamp On Enable" is ticked, else 32
 constexpr int first_en = 10, first_pri = 50, first_manual = 70;
 constexpr int first_type_combo = 7, last_type_combo = 22;
 constexpr int capcode2_type_combo = 8;
@@ -48,7 +47,7 @@ BoundChange chk_changed(PagerTable& t, int k, bool checked, const BoundChangeCon
         write_field(t, *c, c->kind == FieldKind::chkN ? (checked ? 0 : 1) : (checked ? 1 : 0));
 
     if (k == 0) {
-        t[time_auto_update_at] = checked ? 64 : 0;
+        t[mem::time_auto_update_marker] = checked ? 64 : 0;
     } else if (in_range(k, first_en)) {
         r.frame = apply_enable(t, ctx.capcodes, k - first_en, checked);
     } else if (in_range(k, first_pri)) {
@@ -61,7 +60,7 @@ BoundChange chk_changed(PagerTable& t, int k, bool checked, const BoundChangeCon
         unticks.manual_write = [&ctx] { ctx.controls.set_check(47, false); };
         r.music = set_user_capcode_music_type(t, checked, ctx.default_tone_index, ctx.prompt, unticks);
     } else if (k == 37) {
-        t[push_key_lamp_at] = checked ? 16 : 32;
+        t[mem::push_key_lamp_marker] = checked ? 16 : 32;
         r.rd_key_boxes_visible = checked;
     } else if (k == 43) {
         ctx.controls.select(2, multiple_source_prompt_changed(t, checked));
@@ -106,7 +105,7 @@ BoundChange cbo_changed(PagerTable& t, int k, int selection, const BoundChangeCo
     }
     if (k == 2) {
         // The mode is stored counted in the full list, with "Forward" first.
-        const int old_mode = get_field(t, prompt_control_at, 4, 2);
+        const int old_mode = get_field(t, mem::prompt_control);
         PromptControlResult p = choose_prompt_control(t, selection, ctx.capcodes.box, ctx.capcodes.pair_long, ctx.prompt);
         if (p.outcome.status == Outcome::Status::Unchanged) {
             r.outcome = p.outcome;

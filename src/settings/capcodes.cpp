@@ -1,57 +1,50 @@
 #include "settings/capcodes.h"
 #include "settings/capcodes_mail_alert.h"
 
+#include "table/memory_map.h"
+
 namespace rt593 {
 
 namespace {
 
-// Slots 0-7 use one byte of each pair of bytes, slots 8-15 the other.
-std::int16_t enable_byte(int slot) { return static_cast<std::int16_t>(115 - slot / 8); }
-std::int16_t priority_byte(int slot) { return static_cast<std::int16_t>(52 + slot / 8); }
-std::int16_t manual_byte(int slot) { return static_cast<std::int16_t>(957 + slot / 8); }
-std::int16_t mail_drop_byte(int slot) { return static_cast<std::int16_t>(56 - slot / 8); }
-std::int16_t individual_byte(int slot) { return static_cast<std::int16_t>(900 + slot / 8); }
-std::uint8_t bit_of(int slot) { return static_cast<std::uint8_t>(slot % 8); }
-
 std::uint8_t flag(bool b) { return b ? 1 : 0; }
 
-// "Filter to Maildrop" (1879 bit 7, inverted): when ticked, capcode 2's type selector is
-// hidden because its type is forced to Personal.
-bool filter_to_maildrop(const PagerTable& t) { return get_field(t, 1879, 7, 1) == 0; }
+// "Filter to Maildrop" (inverted): when ticked, capcode 2's type selector is hidden because
+// its type is forced to Personal.
+bool filter_to_maildrop(const PagerTable& t) { return get_field(t, mem::filter_to_maildrop) == 0; }
 
 }  // namespace
 
 bool capcode_enabled(const PagerTable& t, int slot)
 {
-    return get_field(t, enable_byte(slot), bit_of(slot), 1) == 1;
+    return get_field(t, mem::capcode_enable.of(slot)) == 1;
 }
 
 void set_capcode_enabled(PagerTable& t, int slot, bool on)
 {
-    set_field(t, enable_byte(slot), bit_of(slot), flag(on), 1);
+    set_field(t, mem::capcode_enable.of(slot), flag(on));
 }
 
 bool capcode_priority(const PagerTable& t, int slot)
 {
-    return get_field(t, priority_byte(slot), bit_of(slot), 1) == 0;
+    return get_field(t, mem::capcode_priority.of(slot)) == 0;
 }
 
 bool capcode_manual(const PagerTable& t, int slot)
 {
-    return get_field(t, manual_byte(slot), bit_of(slot), 1) == 1;
+    return get_field(t, mem::capcode_manual.of(slot)) == 1;
 }
 
 CapcodeType capcode_type(const PagerTable& t, int slot)
 {
-    if (get_field(t, individual_byte(slot), bit_of(slot), 1) == 0)
+    if (get_field(t, mem::capcode_individual.of(slot)) == 0)
         return CapcodeType::Group;
-    return get_field(t, mail_drop_byte(slot), bit_of(slot), 1) == 1 ? CapcodeType::MailDrop
-                                                                      : CapcodeType::Personal;
+    return get_field(t, mem::capcode_mail_drop.of(slot)) == 1 ? CapcodeType::MailDrop : CapcodeType::Personal;
 }
 
 std::string_view capcode_type_text(CapcodeType type)
 {
-    return capcode_type_entries[static_cast<int>(type)];
+    return lists::capcode_types[static_cast<std::size_t>(type)];
 }
 
 bool first_of_long(const CapcodeState& st, int slot)
@@ -175,7 +168,7 @@ CapcodeEntryResult capcode_entry(PagerTable& t, CapcodeState& st, int slot, std:
     }
     read_dftaddr(t, st);
     r.frame = set_frame(t, st);
-    r.auto_cap_prompt = get_field(t, 50, 4, 2) == 2;
+    r.auto_cap_prompt = get_field(t, mem::prompt_control) == 2;
     r.outcome = Outcome::stored();
     return r;
 }
@@ -183,29 +176,29 @@ CapcodeEntryResult capcode_entry(PagerTable& t, CapcodeState& st, int slot, std:
 void apply_priority(PagerTable& t, const CapcodeState& st, int slot, bool checked)
 {
     const std::uint8_t stored = flag(!checked);
-    set_field(t, priority_byte(slot), bit_of(slot), stored, 1);
+    set_field(t, mem::capcode_priority.of(slot), stored);
     if (first_of_long(st, slot))
-        set_field(t, priority_byte(slot), static_cast<std::uint8_t>(bit_of(slot) + 1), stored, 1);
+        set_field(t, mem::capcode_priority.of(slot + 1), stored);
 }
 
 void apply_manual(PagerTable& t, const CapcodeState& st, int slot, bool checked)
 {
     const std::uint8_t stored = flag(checked);
-    set_field(t, manual_byte(slot), bit_of(slot), stored, 1);
+    set_field(t, mem::capcode_manual.of(slot), stored);
     if (first_of_long(st, slot))
-        set_field(t, manual_byte(slot), static_cast<std::uint8_t>(bit_of(slot) + 1), stored, 1);
+        set_field(t, mem::capcode_manual.of(slot + 1), stored);
 }
 
 void apply_type(PagerTable& t, const CapcodeState& st, int slot, CapcodeType type)
 {
     const std::uint8_t mail = flag(type == CapcodeType::MailDrop);
     const std::uint8_t individual = flag(type != CapcodeType::Group);
-    set_field(t, mail_drop_byte(slot), bit_of(slot), mail, 1);
-    set_field(t, individual_byte(slot), bit_of(slot), individual, 1);
+    set_field(t, mem::capcode_mail_drop.of(slot), mail);
+    set_field(t, mem::capcode_individual.of(slot), individual);
+    // The second slot of a pair lies in the next bit of the same bytes.
     if (first_of_long(st, slot)) {
-        const auto next = static_cast<std::uint8_t>(bit_of(slot) + 1);
-        set_field(t, mail_drop_byte(slot), next, mail, 1);
-        set_field(t, individual_byte(slot), next, individual, 1);
+        set_field(t, mem::capcode_mail_drop.of(slot + 1), mail);
+        set_field(t, mem::capcode_individual.of(slot + 1), individual);
     }
 }
 
@@ -235,8 +228,8 @@ CapcodeRowsView switch_pair_length(PagerTable& t, CapcodeState& st, int pair, bo
         txt_to_tbl(t, st, first);
         txt_to_tbl(t, st, first);
     } else {
-        t[177 + 8 * pair] &= 0xBF;
-        t[181 + 8 * pair] &= 0xBF;
+        for (int slot : {first, second})
+            t[mem::capcode_records.record(slot).at + 1] &= static_cast<std::uint8_t>(~long_flag);
         // A text that is no short capcode (only a long pair that decoded to nothing can
         // leave one) would otherwise be stored as capcode 0.
         if (!v || *v >= static_cast<std::int64_t>(short_capcode_limit) || *v < 1)

@@ -5,6 +5,7 @@
 
 #include "settings/capcodes_codec.h"
 #include "settings/outcome.h"
+#include "table/control_lists.h"
 #include "table/pager_table.h"
 
 #include <array>
@@ -21,8 +22,7 @@ inline constexpr std::string_view msg_invalid_capcode = "Invalid Capcode!";
 inline constexpr std::string_view tip_short_capcode = "Please input Capcode( 7 Dec digits between 1 and 2031615 ).";
 inline constexpr std::string_view tip_long_capcode = "Please input Capcode( 10 Dec digits between 2101249 and 4291000000 ).";
 
-inline constexpr std::string_view capcode_length_entries[] = {"Short", "Long"};
-inline constexpr std::string_view capcode_type_entries[] = {"Personal", "Mail drop", "Group"};
+// The pair length and message type lists are lists::capcode_lengths and lists::capcode_types.
 
 // What the capcode controls hold that the table does not: the box texts (a refused entry
 // stays in its box; a long pair's hidden second box keeps its last text), which pairs the

@@ -1,4 +1,7 @@
 #include "settings/capcodes_codec.h"
+#include "settings/prompts_pairs.h"
+
+#include "table/memory_map.h"
 
 #include <charconv>
 #include <cmath>
@@ -150,18 +153,18 @@ std::optional<CapcodeWords> encode_capcode(std::int64_t v)
 
 std::uint32_t slot_word(const PagerTable& t, int slot)
 {
-    const int at = capcode_records_at + 4 * slot;
+    const int at = mem::capcode_records.record(slot).at;
     return ((std::uint32_t{t[at + 1]} & 0x1Fu) << 16) | (std::uint32_t{t[at + 2]} << 8) | t[at + 3];
 }
 
 bool slot_long_flag(const PagerTable& t, int slot)
 {
-    return (t[capcode_records_at + 4 * slot + 1] & long_flag) != 0;
+    return (t[mem::capcode_records.record(slot).at + 1] & long_flag) != 0;
 }
 
 void put_slot_word(PagerTable& t, int slot, std::uint32_t word, bool is_long)
 {
-    const int at = capcode_records_at + 4 * slot;
+    const int at = mem::capcode_records.record(slot).at;
     t[at + 1] = static_cast<std::uint8_t>(((word >> 16) & 0x1Fu) | (is_long ? long_flag : 0u));
     t[at + 2] = static_cast<std::uint8_t>((word >> 8) & 0xFFu);
     t[at + 3] = static_cast<std::uint8_t>(word & 0xFFu);
@@ -187,6 +190,14 @@ std::string format_capcode(std::int64_t v, int digits)
     if (static_cast<int>(s.size()) < digits)
         s.insert(0, static_cast<std::size_t>(digits) - s.size(), '0');
     return negative ? "-" + s : s;
+}
+
+LongPairs long_pairs_in(const PagerTable& t)
+{
+    LongPairs pairs{};
+    for (int p = 0; p < capcode_pair_count; ++p)
+        pairs[static_cast<std::size_t>(p)] = slot_long_flag(t, 2 * p);
+    return pairs;
 }
 
 }  // namespace rt593

@@ -13,7 +13,6 @@ namespace rt593 {
 
 inline constexpr int capcode_slots = 16;
 inline constexpr int capcode_pairs = 8;
-inline constexpr int capcode_records_at = 176;  // 16 records of 4 bytes
 
 // Ranges of capcode numbers (inclusive).
 inline constexpr std::uint64_t short_capcode_max = 2031614;
@@ -23,7 +22,7 @@ inline constexpr std::uint64_t long_a_max = 1075843072;
 inline constexpr std::uint64_t long_b_max = 3223326720;
 inline constexpr std::uint64_t long_capcode_max = 4291000000;  // last number of range C
 
-inline constexpr std::uint32_t long_flag = 0x40;  // in byte 1 of a slot record
+inline constexpr std::uint32_t long_flag = 0x40;  // in byte 1 of a slot's record (mem::capcode_records)
 inline constexpr std::uint32_t address_word_mask = 0x1FFFFF;
 
 // Remainder of value / divisor the way the pager's tools have always computed it: in

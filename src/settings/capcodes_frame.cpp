@@ -1,15 +1,13 @@
 #include "settings/capcodes.h"
 
+#include "table/memory_map.h"
+
 #include <cstdio>
 
 namespace rt593 {
 
 namespace {
 
-constexpr int mask_high_at = 146;
-constexpr int mask_low_at = 147;
-constexpr int frame_records = 8;  // the mask sits in eight 4-byte records, 146/147 first
-constexpr int active_count_at = 62;
 
 // The number whose frame a slot contributes. The hidden second slot of a long pair is
 // part of the pair's capcode, so it takes the number of the pair's box, not the stale
@@ -30,16 +28,16 @@ int capcode_frame(std::uint64_t capcode)
 std::string frame_text(const PagerTable& t)
 {
     char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X", unsigned{t[mask_high_at]}, unsigned{t[mask_low_at]});
+    std::snprintf(text, sizeof text, "%02X%02X", unsigned{t[mem::frame_mask_high]}, unsigned{t[mem::frame_mask_low]});
     return text;
 }
 
 FrameView set_frame(PagerTable& t, const CapcodeState& st)
 {
     FrameView view;
-    t[mask_high_at] = 0;
-    t[mask_low_at] = 0;
-    const int n = t[active_count_at] >> 4;
+    t[mem::frame_mask_high] = 0;
+    t[mem::frame_mask_low] = 0;
+    const int n = get_field(t, mem::active_capcodes);
     view.active_slots = n + 1;
 
     for (int s = 0; s <= n; ++s) {
@@ -52,20 +50,21 @@ FrameView set_frame(PagerTable& t, const CapcodeState& st)
         if (!c || *c < 0)
             continue;
         const int f = capcode_frame(static_cast<std::uint64_t>(*c));
-        const int at = mask_low_at - f / 8;
+        const int at = mem::frame_mask_low.at - f / 8;
         t[at] = static_cast<std::uint8_t>(t[at] | (1u << (f % 8)));
     }
     for (int s = n + 1; s < capcode_slots; ++s) {
         set_capcode_enabled(t, s, false);
         view.row_enabled[static_cast<std::size_t>(s)] = false;
     }
-    for (int k = 1; k < frame_records; ++k) {
-        t[mask_low_at + 4 * k] = t[mask_low_at];
-        t[mask_high_at + 4 * k] = t[mask_high_at];
+    for (int k = 1; k < mem::frame_mask.count; ++k) {
+        const int at = mem::frame_mask.record(k).at;
+        t[at + 1] = t[mem::frame_mask_low];
+        t[at] = t[mem::frame_mask_high];
     }
     for (int s = 0; s < capcode_slots; ++s)
         view.en_checked[static_cast<std::size_t>(s)] = capcode_enabled(t, s);
-    view.mask = static_cast<std::uint16_t>((t[mask_high_at] << 8) | t[mask_low_at]);
+    view.mask = static_cast<std::uint16_t>((t[mem::frame_mask_high] << 8) | t[mem::frame_mask_low]);
     view.text = frame_text(t);
     return view;
 }

@@ -1,5 +1,7 @@
 #include "settings/capcodes_layout.h"
 
+#include "table/memory_map.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -37,9 +39,9 @@ CapcodeLayout ChkCapLen(PagerTable& t, const CapcodeState& st)
     }
     layout.visible_rows = n;
     if (n == 8)
-        set_field(t, 61, 7, 1, 1);
+        set_field(t, mem::all_pairs_long, 1);
     else if (n == 16)
-        set_field(t, 61, 7, 0, 1);
+        set_field(t, mem::all_pairs_long, 0);
     return layout;
 }
 

@@ -1,27 +1,22 @@
 #include "settings/capcodes_mail_alert.h"
 
+#include "table/memory_map.h"
+
 namespace rt593 {
 
 namespace {
 
-constexpr std::int16_t master_at = 59;
-constexpr std::uint8_t master_bit = 6;
+// Slot s (1..15) has the alert flag of s - 1 and the length byte s - 1.
+int length_at(int slot) { return mem::mail_alert_lengths.at + slot - 1; }
 
-std::int16_t enable_byte(int slot) { return static_cast<std::int16_t>(902 + (slot - 1) / 8); }
-std::uint8_t enable_bit(int slot) { return static_cast<std::uint8_t>((slot - 1) % 8); }
-int length_at(int slot) { return 883 + slot; }
-
-bool alert_enabled(const PagerTable& t, int slot) { return get_field(t, enable_byte(slot), enable_bit(slot), 1) == 1; }
-void set_alert_enabled(PagerTable& t, int slot, bool on)
-{
-    set_field(t, enable_byte(slot), enable_bit(slot), on ? 1 : 0, 1);
-}
+bool alert_enabled(const PagerTable& t, int slot) { return get_field(t, mem::mail_alert_enable.of(slot - 1)) == 1; }
+void set_alert_enabled(PagerTable& t, int slot, bool on) { set_field(t, mem::mail_alert_enable.of(slot - 1), on ? 1 : 0); }
 
 bool has_alert(int slot) { return slot >= 1 && slot < capcode_slots; }
 
 }  // namespace
 
-bool mail_alert_on(const PagerTable& t) { return get_field(t, master_at, master_bit, 1) == 1; }
+bool mail_alert_on(const PagerTable& t) { return get_field(t, mem::mail_alert) == 1; }
 
 std::optional<int> mail_alert_choice(const PagerTable& t, int slot)
 {
@@ -31,7 +26,7 @@ std::optional<int> mail_alert_choice(const PagerTable& t, int slot)
         return 0;
     const int length = t[length_at(slot)];
     for (int i = 0; i < 3; ++i)
-        if (mail_alert_lengths[i] == length)
+        if (mail_alert_length_values[i] == length)
             return i + 1;
     return std::nullopt;
 }
@@ -51,7 +46,7 @@ void choose_mail_alert(PagerTable& t, const CapcodeState& st, int slot, int choi
     if (choice == 0) {
         set_alert_enabled(t, slot, false);
     } else {
-        t[length_at(slot)] = static_cast<std::uint8_t>(mail_alert_lengths[choice - 1]);
+        t[length_at(slot)] = static_cast<std::uint8_t>(mail_alert_length_values[choice - 1]);
         set_alert_enabled(t, slot, true);
     }
     mirror_mail_alert(t, st, slot);
@@ -78,7 +73,7 @@ std::array<bool, capcode_slots> mail_alert_visibility(const PagerTable& t)
 
 std::array<bool, capcode_slots> set_mail_alert_switch(PagerTable& t, bool on)
 {
-    set_field(t, master_at, master_bit, on ? 1 : 0, 1);
+    set_field(t, mem::mail_alert, on ? 1 : 0);
     return mail_alert_visibility(t);
 }
 

@@ -10,8 +10,8 @@
 
 namespace rt593 {
 
-inline constexpr std::string_view mail_alert_entries[] = {"Disable", "Beep", "1 sec", "16 sec"};
-inline constexpr int mail_alert_lengths[] = {0, 1, 16};  // of "Beep", "1 sec", "16 sec"
+// The list is lists::mail_alerts; the lengths its entries after "Disable" store:
+inline constexpr int mail_alert_length_values[] = {0, 1, 16};  // of "Beep", "1 sec", "16 sec"
 
 // "Mail Alert" (bit 6 of byte 59).
 bool mail_alert_on(const PagerTable& t);

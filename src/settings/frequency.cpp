@@ -2,6 +2,7 @@
 
 #include "settings/frequency_numeric.h"
 #include "table/factory.h"
+#include "table/memory_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +62,9 @@ bool on_raster(double f_hz, std::int64_t reference_hz, std::int64_t step_hz)
 void load_raster_block(PagerTable& t, int block)
 {
     const BandRegisters& b = factory_blocks().band_blocks[static_cast<std::size_t>(block)];
-    std::copy(b.low.begin(), b.low.end(), t.cells().begin() + synth_block_at);
+    std::copy(b.low.begin(), b.low.end(), t.cells().begin() + mem::band_block_low.at);
     // Only the base frequency: the pager frequency is about to be stored.
-    std::copy(b.high.begin(), b.high.begin() + 4, t.cells().begin() + base_frequency_at);
+    std::copy(b.high.begin(), b.high.begin() + mem::base_frequency.length, t.cells().begin() + mem::base_frequency.at);
 }
 
 }  // namespace
@@ -93,12 +94,7 @@ std::string frequency_range_message(std::string_view item_text)
 
 std::optional<int> recognise_band(const PagerTable& t)
 {
-    switch (t[band_id_at] >> 4) {
-    case 1: return 0;
-    case 4: return 1;
-    case 8: return 2;
-    default: return std::nullopt;
-    }
+    return select_by_value(lists::bands, get_field(t, mem::band_id));
 }
 
 int band_default_block(int band_index)
@@ -129,12 +125,12 @@ bool band_change(PagerTable& t, int band_index, bool& filling_controls)
 
 std::uint64_t read_BaseFreq(const PagerTable& t)
 {
-    return std::uint64_t{t.be_at(base_frequency_at, 4)} * 100u;
+    return std::uint64_t{t.be_at(mem::base_frequency)} * 100u;
 }
 
 std::string read_freq(const PagerTable& t)
 {
-    return std::to_string(t.be_at(pager_frequency_at, 4));
+    return std::to_string(t.be_at(mem::pager_frequency));
 }
 
 std::string SynthLine::pll_n_text() const { return hex_upper(pll_n); }
@@ -147,10 +143,10 @@ SynthLine read_pll(const PagerTable& t)
 {
     SynthLine line;
     line.base_frequency_hz = read_BaseFreq(t);
-    line.incd = t[incd_at];
-    line.pll_r = static_cast<std::uint16_t>(t.be_at(pll_r_at, 2));
-    line.channel_spacing_khz = t[channel_spacing_at];
-    line.pll_n = t.be_at(pll_n_at, 3);
+    line.incd = t[mem::incd];
+    line.pll_r = static_cast<std::uint16_t>(t.be_at(mem::pll_r));
+    line.channel_spacing_khz = t[mem::channel_spacing];
+    line.pll_n = t.be_at(mem::pll_n);
     return line;
 }
 
@@ -207,7 +203,7 @@ FrequencyEntry frequency_entry(PagerTable& t, int band_index, std::string_view t
         return result;
     }
 
-    const std::string_view item = band_items[static_cast<std::size_t>(band_index)];
+    const std::string_view item = lists::bands[static_cast<std::size_t>(band_index)].text;
     const BandLimits limits = *band_limits(item);
     // Rounds half to even, like the conversion the box has always used. Checking the
     // range on the rounded value before narrowing keeps huge entries from overflowing.
@@ -227,7 +223,7 @@ FrequencyEntry frequency_entry(PagerTable& t, int band_index, std::string_view t
     }
     const bool accepted = band_index < 2
         ? result.loaded_block.has_value()
-        : on_raster(f_hz, static_cast<std::int64_t>(read_BaseFreq(t)), std::int64_t{t[channel_spacing_at]} * 1000);
+        : on_raster(f_hz, static_cast<std::int64_t>(read_BaseFreq(t)), std::int64_t{t[mem::channel_spacing]} * 1000);
     if (!accepted) {
         result.outcome = Outcome::refused(std::string(msg_channel_spacing), Icon::Exclamation);
         return result;
@@ -235,7 +231,7 @@ FrequencyEntry frequency_entry(PagerTable& t, int band_index, std::string_view t
 
     if (result.loaded_block)
         load_raster_block(t, *result.loaded_block);
-    t.put_be(pager_frequency_at, 4, static_cast<std::uint32_t>(n));
+    t.put_be(mem::pager_frequency, static_cast<std::uint32_t>(n));
     result.outcome = Outcome::stored();
     result.box_text = read_freq(t);
     return result;

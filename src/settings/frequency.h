@@ -6,6 +6,7 @@
 
 #include "settings/frequency_numeric.h"
 #include "settings/outcome.h"
+#include "table/control_lists.h"
 #include "table/pager_table.h"
 
 #include <array>
@@ -24,18 +25,9 @@ inline constexpr std::string_view frequency_box_tooltip = "The frequency on whic
 inline constexpr std::string_view frequency_unit_label = "00Hz";
 inline constexpr int frequency_box_max_length = 7;
 
-// Items of the band selector `cboDft`, in list order. Their texts carry the band limits.
-inline constexpr std::array<std::string_view, 3> band_items = {"130-180MHz", "400-499MHz", "929-932MHz"};
-inline constexpr int band_count = 3;
-
-// Cells of the frequency settings.
-inline constexpr int synth_block_at = 0;           // 0..15, copied whole from a band block
-inline constexpr int pll_n_at = 5;                 // 5..7, 24 bits
-inline constexpr int pll_r_at = 10;                // 10..11
-inline constexpr int incd_at = 13;
-inline constexpr int channel_spacing_at = 14;      // kHz
-inline constexpr int base_frequency_at = 240;      // 240..243, units of 100 Hz
-inline constexpr int pager_frequency_at = 244;     // 244..247, units of 100 Hz
+// Items of the band selector `cboDft` are lists::bands, in list order. Their texts carry
+// the band limits, their values the band identifier (mem::band_id).
+inline constexpr int band_count = static_cast<int>(lists::bands.size());
 
 inline constexpr std::string_view msg_channel_spacing = "Channel Spacing Error!";
 
@@ -51,8 +43,8 @@ std::optional<BandLimits> band_limits(std::string_view item_text);
 // "Frequency setting error(1300000 < = Frequency < =1800000 )" for "130-180MHz".
 std::string frequency_range_message(std::string_view item_text);
 
-// The band a table belongs to, from the high nibble of byte 241 (1, 4, 8 give 0, 1, 2).
-// Nothing for any other nibble: the selector then stays where it is.
+// The band list entry a table belongs to, from its band identifier (1, 4, 8 give 0, 1, 2).
+// Nothing for any other identifier: the selector then stays where it is.
 std::optional<int> recognise_band(const PagerTable& t);
 
 // The register block a band selection loads: raster A of bands 0 and 1, the only block

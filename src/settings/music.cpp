@@ -2,35 +2,34 @@
 
 #include "settings/cp1252.h"
 #include "table/factory.h"
+#include "table/memory_map.h"
 #include "table/notes.h"
 
 namespace rt593 {
 namespace {
 
-constexpr std::array<MusicRow, music_row_count> rows{{
-    {0, "Cap #1 Music Type:", 0x564, 0x574, 0x600},
-    {1, "Cap #2 Music Type:", 0x565, 0x576, 0x610},
-    {2, "Cap #3 Music Type:", 0x566, 0x578, 0x620},
-    {3, "Cap #4 Music Type:", 0x567, 0x57A, 0x630},
-    {4, "Cap #5 Music Type:", 0x568, 0x57C, 0x640},
-    {5, "Cap #6 Music Type:", 0x569, 0x57E, 0x650},
-    {6, "Cap #7 Music Type:", 0x56A, 0x580, 0x660},
-    {7, "Cap #8 Music Type:", 0x56B, 0x582, 0x670},
-    {8, "Cap #9 Music Type:", 0x56C, 0x584, 0x680},
-    {9, "Cap #10 Music Type:", 0x56D, 0x586, 0x690},
-    {10, "Cap #11 Music Type:", 0x56E, 0x588, 0x6A0},
-    {11, "Cap #12 Music Type:", 0x56F, 0x58A, 0x6B0},
-    {12, "Cap #13 Music Type:", 0x570, 0x58C, 0x6C0},
-    {13, "Cap #14 Music Type:", 0x571, 0x58E, 0x6D0},
-    {14, "Cap #15 Music Type:", 0x572, 0x590, 0x6E0},
-    {15, "Cap #16 Music Type:", 0x573, 0x592, 0x6F0},
-    {16, "Filter Match Sound 1:", 0x76C, 0x75A, 0x75C},
-    {17, "Reminder Tone Type:", 0x3C0, 0x773, 0x775},
-    {18, "Filter Match Sound 2:", 0x82A, 0x82B, 0x82D},
-    {19, "Filter Match Sound 3:", 0x83D, 0x83E, 0x840},
-}};
+// Capcodes 1-16, then the filter match sounds with the reminder between them.
+constexpr std::array<std::string_view, 16> capcode_captions{
+    "Cap #1 Music Type:",  "Cap #2 Music Type:",  "Cap #3 Music Type:",  "Cap #4 Music Type:",
+    "Cap #5 Music Type:",  "Cap #6 Music Type:",  "Cap #7 Music Type:",  "Cap #8 Music Type:",
+    "Cap #9 Music Type:",  "Cap #10 Music Type:", "Cap #11 Music Type:", "Cap #12 Music Type:",
+    "Cap #13 Music Type:", "Cap #14 Music Type:", "Cap #15 Music Type:", "Cap #16 Music Type:"};
 
-constexpr int multiple_tone_at = 0x596;
+constexpr MusicRow row(int r, std::string_view caption, mem::SoundCells c)
+{
+    return {r, caption, c.type, c.pattern, c.melody};
+}
+
+constexpr auto rows = [] {
+    std::array<MusicRow, music_row_count> all{};
+    for (int r = 0; r < 16; ++r)
+        all[static_cast<std::size_t>(r)] = row(r, capcode_captions[static_cast<std::size_t>(r)], mem::capcode_sound(r));
+    all[16] = row(16, "Filter Match Sound 1:", mem::filter_sound_1);
+    all[17] = row(reminder_row, "Reminder Tone Type:", mem::reminder_sound);
+    all[18] = row(18, "Filter Match Sound 2:", mem::filter_sound_2);
+    all[19] = row(19, "Filter Match Sound 3:", mem::filter_sound_3);
+    return all;
+}();
 
 bool valid_row(int row) { return row >= 0 && row < music_row_count; }
 
@@ -108,7 +107,7 @@ MusicTypeResult choose_music_type(PagerTable& t, int row, int position, const Lo
     return r;
 }
 
-bool multiple_tone(const PagerTable& t) { return get_field(t, multiple_tone_at, 2, 1) == 0; }
+bool multiple_tone(const PagerTable& t) { return get_field(t, mem::multiple_tone) == 0; }
 
 std::string read_SingleMsc(const PagerTable& t, int row)
 {

@@ -48,7 +48,7 @@ const std::array<BuiltinMelody, 7>& build_melodies()
     return melodies;
 }
 
-Run find_run(std::u32string_view text, std::size_t pos)
+CharRun find_run(std::u32string_view text, std::size_t pos)
 {
     if (pos >= text.size())
         return {0, 0};
@@ -85,7 +85,7 @@ ToneSteps play_notes(std::string_view text)
     const std::u32string u = melody_chars(text);
     std::size_t p = 0;
     while (p < u.size()) {
-        const Run r = find_run(u, p);
+        const CharRun r = find_run(u, p);
         if (r.c == U'0')
             steps.push_back({0, r.n * slot_ms});
         else

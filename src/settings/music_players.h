@@ -34,11 +34,11 @@ using BuiltinMelody = std::vector<BuiltinNote>;
 const std::array<BuiltinMelody, 7>& build_melodies();
 
 // The character at `pos` and how many equal characters follow from there (case matters).
-struct Run {
+struct CharRun {
     char32_t c;
     int n;
 };
-Run find_run(std::u32string_view text, std::size_t pos);
+CharRun find_run(std::u32string_view text, std::size_t pos);
 
 // One pass of each player; the preview repeats a pass until Stop.
 ToneSteps play_pattern(std::string_view text);

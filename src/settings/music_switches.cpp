@@ -2,30 +2,20 @@
 
 #include "settings/alerts.h"
 #include "settings/alerts_menu.h"
+#include "table/memory_map.h"
 
 namespace rt593 {
 namespace {
 
-constexpr int user_music_at = 0x33;       // bit 5, inverted
-constexpr int always_vibrate_at = 0x36;   // bit 3, inverted
-constexpr int vibrate_copy_at = 0x595;    // bit 1 follows "Always Vibrate"
-constexpr int reminder_tone_at = 0x595;   // bit 7, inverted
-constexpr int multiple_tone_at = 0x596;   // bit 2, inverted
-constexpr int music_manual_write_at = 0x72D;  // bit 4, inverted
-constexpr int alert_type_off_at = 51;     // bit 1: 0 while "Set Alert Type Off" is ticked
+void write_inverted(PagerTable& t, Bits f, bool checked) { set_field(t, f, checked ? 0 : 1); }
 
-void write_inverted(PagerTable& t, int address, int bit, bool checked)
-{
-    set_field(t, static_cast<std::int16_t>(address), static_cast<std::uint8_t>(bit), checked ? 0 : 1, 1);
-}
-
-bool alert_type_off_ticked(const PagerTable& t) { return get_field(t, alert_type_off_at, 1, 1) == 0; }
+bool alert_type_off_ticked(const PagerTable& t) { return get_field(t, mem::alert_type_in_menu) == 0; }
 
 }  // namespace
 
-bool user_capcode_music_type(const PagerTable& t) { return get_field(t, user_music_at, 5, 1) == 0; }
-bool always_vibrate(const PagerTable& t) { return get_field(t, always_vibrate_at, 3, 1) == 0; }
-bool reminder_select_tone(const PagerTable& t) { return get_field(t, reminder_tone_at, 7, 1) == 0; }
+bool user_capcode_music_type(const PagerTable& t) { return get_field(t, mem::user_capcode_music_type) == 0; }
+bool always_vibrate(const PagerTable& t) { return get_field(t, mem::always_vibrate) == 0; }
+bool reminder_select_tone(const PagerTable& t) { return get_field(t, mem::reminder_select_tone) == 0; }
 
 MusicSwitchesView music_switches_view(const PagerTable& t)
 {
@@ -42,8 +32,8 @@ MusicSwitchesView music_switches_view(const PagerTable& t)
 
 MusicSwitchesView set_always_vibrate(PagerTable& t, bool checked, UserPrompt& prompt)
 {
-    write_inverted(t, always_vibrate_at, 3, checked);
-    set_field(t, vibrate_copy_at, 1, checked ? 1 : 0, 1);
+    write_inverted(t, mem::always_vibrate, checked);
+    set_field(t, mem::always_vibrate_copy, checked ? 1 : 0);
     if (checked) {
         prompt.message(msg_alert_type_disable, Icon::None);
         MenuBoxes boxes = read_menu_boxes(t);
@@ -62,16 +52,12 @@ MusicSwitchesView set_user_capcode_music_type(PagerTable& t, bool checked, int& 
                                               UserPrompt& prompt, const UserMusicUnticks& unticks)
 {
     const bool tone_list_was_visible = tone_visible(t);
-    write_inverted(t, user_music_at, 5, checked);
-    const std::uint8_t f = checked ? 0 : 1;
-    set_field(t, 0x32, 7, f, 1);
-    set_field(t, 0x715, 1, f, 1);
-    set_field(t, 0x715, 3, f, 1);
-    set_field(t, 0x715, 4, f, 1);
-    set_field(t, 0x72D, 7, f, 1);
+    write_inverted(t, mem::user_capcode_music_type, checked);
+    for (const Bits copy : mem::user_music_copies)
+        write_inverted(t, copy, checked);
 
     if (checked)
-        t[tone_at] = tone_user_music;
+        t[mem::default_alert_type] = tone_user_music;
     else
         tone_change(t, default_tone_index, default_tone_index);
 
@@ -88,14 +74,14 @@ MusicSwitchesView set_user_capcode_music_type(PagerTable& t, bool checked, int& 
         if (unticks.manual_write)
             unticks.manual_write();
         // Written whether or not the box was ticked.
-        write_inverted(t, music_manual_write_at, 4, false);
+        write_inverted(t, mem::music_manual_write, false);
     }
     return music_switches_view(t);
 }
 
 std::array<std::string, music_row_count> set_multiple_tone(PagerTable& t, bool checked)
 {
-    write_inverted(t, multiple_tone_at, 2, checked);
+    write_inverted(t, mem::multiple_tone, checked);
     return read_UserMsc(t);
 }
 
@@ -112,7 +98,7 @@ ReminderRowView reminder_row_view(const PagerTable& t)
 
 ReminderRowView set_reminder_select_tone(PagerTable& t, bool checked)
 {
-    write_inverted(t, reminder_tone_at, 7, checked);
+    write_inverted(t, mem::reminder_select_tone, checked);
     return reminder_row_view(t);
 }
 

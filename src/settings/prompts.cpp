@@ -2,6 +2,7 @@
 
 #include "settings/cp1252.h"
 #include "settings/prompts_settings.h"
+#include "table/memory_map.h"
 
 #include <algorithm>
 #include <array>
@@ -11,66 +12,69 @@ namespace {
 
 using K = PromptKind;
 
+constexpr int main_record(int i) { return mem::prompt_records.record(i).at; }
+constexpr int source_record(int i) { return mem::source_prompt_records.record(i).at; }
+
 constexpr std::array<PromptBox, 58> boxes{{
-    {0, "Power Up Logo", 0x100, 15, K::Plain, false},
-    {1, "NO PAGES ------->", 0x114, 20, K::Plain, false},
-    {2, "UP OR ESCAPE --->", 0x128, 20, K::Plain, false},
-    {3, "MESSAGE LOCK --->", 0x13C, 20, K::Plain, false},
-    {4, "MESSAGE UNLOCK ->", 0x150, 20, K::Plain, false},
-    {5, "MESSAGE ERASE -->", 0x164, 20, K::Plain, false},
-    {6, "MESSAGE ERASE ALL", 0x178, 20, K::Plain, false},
-    {7, "MOVE TO MEMO --->", 0x18C, 20, K::Plain, false},
-    {8, "SET SCROLL ----->", 0x1A0, 20, K::Plain, false},
-    {9, "SET TIME ------->", 0x1B4, 20, K::Plain, false},
-    {10, "SET ALARM ------>", 0x1C8, 20, K::Plain, false},
-    {11, "SET ALERT ------>", 0x1DC, 20, K::Plain, false},
-    {12, "PAGER OFF ------>", 0x1F0, 20, K::Plain, false},
-    {13, "TONY ONLY ------>", 0x204, 20, K::Plain, false},
-    {14, "SLEEP ------------>", 0x218, 18, K::Icon, false},
-    {15, "VIBRATE ---------->", 0x22C, 18, K::Icon, false},
-    {16, "PAGER OFF ? ---->", 0x240, 20, K::Plain, false},
-    {17, "MESSAGE ERASE ? >", 0x254, 20, K::Plain, false},
-    {18, "MESSAGE ERASE ALL ?", 0x268, 20, K::Plain, false},
-    {19, "TIME  SET -------->", 0x27C, 20, K::Plain, false},
-    {20, "ALARM  SET ------->", 0x290, 20, K::Plain, false},
-    {21, "SCROLL SET ------->", 0x2A4, 20, K::Plain, false},
-    {22, "AUTO SLEEP SET --->", 0x2B8, 20, K::Plain, false},
-    {23, "ON     OFF SET --->", 0x2CC, 20, K::Plain, false},
-    {24, "MESSAGE AREA ----->", 0x2E0, 20, K::Plain, false},
-    {25, "MAIL DROP AREA --->", 0x2F4, 20, K::Plain, false},
-    {26, "BEEP THEN VIBRATE >", 0x308, 18, K::Icon, false},
-    {27, "ZOOM IN ---------->", 0x31C, 20, K::Plain, false},
-    {28, "ZOOM OUT --------->", 0x330, 20, K::Plain, false},
-    {29, "SET CAPCODE ---->", 0x598, 20, K::Plain, false},
-    {30, "CAPCODE SET ---->", 0x5AC, 20, K::Plain, false},
-    {31, "OUT OF RANGE --->", 0x5C1, 20, K::Plain, false},
-    {32, "BEEP AND VIBRATE ->", 0x5D6, 18, K::Icon, false},
-    {50, "FLASH ONLY-------->", 0x701, 18, K::Icon, false},
-    {51, "DISCRETE BEEP----->", 0x716, 18, K::Icon, false},
-    {52, "BEEPING ---------->", 0x72E, 18, K::Icon, false},
-    {68, "CHARGING---------->", 0x5EA, 20, K::Plain, true},
-    {69, "KEY LOCKED ----->", 0x785, 20, K::Plain, false},
-    {70, "KEY LOCKED ? --->", 0x7AD, 20, K::Plain, false},
-    {71, "KEY UNLOCKED ? --->", 0x799, 20, K::Plain, false},
-    {72, "COMPLETELY SILENT?>", 0x7C1, 20, K::Plain, false},
+    {0, "Power Up Logo", main_record(0), 15, K::Plain, false},
+    {1, "NO PAGES ------->", main_record(1), 20, K::Plain, false},
+    {2, "UP OR ESCAPE --->", main_record(2), 20, K::Plain, false},
+    {3, "MESSAGE LOCK --->", main_record(3), 20, K::Plain, false},
+    {4, "MESSAGE UNLOCK ->", main_record(4), 20, K::Plain, false},
+    {5, "MESSAGE ERASE -->", main_record(5), 20, K::Plain, false},
+    {6, "MESSAGE ERASE ALL", main_record(6), 20, K::Plain, false},
+    {7, "MOVE TO MEMO --->", main_record(7), 20, K::Plain, false},
+    {8, "SET SCROLL ----->", main_record(8), 20, K::Plain, false},
+    {9, "SET TIME ------->", main_record(9), 20, K::Plain, false},
+    {10, "SET ALARM ------>", main_record(10), 20, K::Plain, false},
+    {11, "SET ALERT ------>", main_record(11), 20, K::Plain, false},
+    {12, "PAGER OFF ------>", main_record(12), 20, K::Plain, false},
+    {13, "TONY ONLY ------>", main_record(13), 20, K::Plain, false},
+    {14, "SLEEP ------------>", main_record(14), 18, K::Icon, false},
+    {15, "VIBRATE ---------->", main_record(15), 18, K::Icon, false},
+    {16, "PAGER OFF ? ---->", main_record(16), 20, K::Plain, false},
+    {17, "MESSAGE ERASE ? >", main_record(17), 20, K::Plain, false},
+    {18, "MESSAGE ERASE ALL ?", main_record(18), 20, K::Plain, false},
+    {19, "TIME  SET -------->", main_record(19), 20, K::Plain, false},
+    {20, "ALARM  SET ------->", main_record(20), 20, K::Plain, false},
+    {21, "SCROLL SET ------->", main_record(21), 20, K::Plain, false},
+    {22, "AUTO SLEEP SET --->", main_record(22), 20, K::Plain, false},
+    {23, "ON     OFF SET --->", main_record(23), 20, K::Plain, false},
+    {24, "MESSAGE AREA ----->", main_record(24), 20, K::Plain, false},
+    {25, "MAIL DROP AREA --->", main_record(25), 20, K::Plain, false},
+    {26, "BEEP THEN VIBRATE >", main_record(26), 18, K::Icon, false},
+    {27, "ZOOM IN ---------->", main_record(27), 20, K::Plain, false},
+    {28, "ZOOM OUT --------->", main_record(28), 20, K::Plain, false},
+    {29, "SET CAPCODE ---->", mem::set_capcode_prompt.at, 20, K::Plain, false},
+    {30, "CAPCODE SET ---->", mem::capcode_set_prompt.at, 20, K::Plain, false},
+    {31, "OUT OF RANGE --->", mem::out_of_range_prompt.at, 20, K::Plain, false},
+    {32, "BEEP AND VIBRATE ->", mem::beep_and_vibrate_prompt.at, 18, K::Icon, false},
+    {50, "FLASH ONLY-------->", mem::flash_only_prompt.at, 18, K::Icon, false},
+    {51, "DISCRETE BEEP----->", mem::discrete_beep_prompt.at, 18, K::Icon, false},
+    {52, "BEEPING ---------->", mem::beeping_prompt.at, 18, K::Icon, false},
+    {68, "CHARGING---------->", mem::charging_prompt.at, 20, K::Plain, true},
+    {69, "KEY LOCKED ----->", mem::key_lock_prompt.at, 20, K::Plain, false},
+    {70, "KEY LOCKED ? --->", mem::key_lock_question_prompt.at, 20, K::Plain, false},
+    {71, "KEY UNLOCKED ? --->", mem::key_unlock_question_prompt.at, 20, K::Plain, false},
+    {72, "COMPLETELY SILENT?>", mem::completely_silent_prompt.at, 20, K::Plain, false},
     // Source prompts: one per capcode, then the group's (its box is hidden).
-    {33, "Capcode #1", 0x400, 21, K::Source, false},
-    {34, "Capcode #2", 0x414, 21, K::Source, false},
-    {35, "Capcode #3", 0x428, 21, K::Source, false},
-    {36, "Capcode #4", 0x43C, 21, K::Source, false},
-    {37, "Capcode #5", 0x450, 21, K::Source, false},
-    {38, "Capcode #6", 0x464, 21, K::Source, false},
-    {39, "Capcode #7", 0x478, 21, K::Source, false},
-    {40, "Capcode #8", 0x48C, 21, K::Source, false},
-    {41, "Capcode #9", 0x4A0, 21, K::Source, false},
-    {42, "Capcode #10", 0x4B4, 21, K::Source, false},
-    {43, "Capcode #11", 0x4C8, 21, K::Source, false},
-    {44, "Capcode #12", 0x4DC, 21, K::Source, false},
-    {45, "Capcode #13", 0x4F0, 21, K::Source, false},
-    {46, "Capcode #14", 0x504, 21, K::Source, false},
-    {47, "Capcode #15", 0x518, 21, K::Source, false},
-    {48, "Capcode #16", 0x52C, 21, K::Source, false},
-    {49, "Group", 0x540, 21, K::Source, true},
+    {33, "Capcode #1", source_record(0), 21, K::Source, false},
+    {34, "Capcode #2", source_record(1), 21, K::Source, false},
+    {35, "Capcode #3", source_record(2), 21, K::Source, false},
+    {36, "Capcode #4", source_record(3), 21, K::Source, false},
+    {37, "Capcode #5", source_record(4), 21, K::Source, false},
+    {38, "Capcode #6", source_record(5), 21, K::Source, false},
+    {39, "Capcode #7", source_record(6), 21, K::Source, false},
+    {40, "Capcode #8", source_record(7), 21, K::Source, false},
+    {41, "Capcode #9", source_record(8), 21, K::Source, false},
+    {42, "Capcode #10", source_record(9), 21, K::Source, false},
+    {43, "Capcode #11", source_record(10), 21, K::Source, false},
+    {44, "Capcode #12", source_record(11), 21, K::Source, false},
+    {45, "Capcode #13", source_record(12), 21, K::Source, false},
+    {46, "Capcode #14", source_record(13), 21, K::Source, false},
+    {47, "Capcode #15", source_record(14), 21, K::Source, false},
+    {48, "Capcode #16", source_record(15), 21, K::Source, false},
+    {49, "Group", source_record(16), 21, K::Source, true},
 }};
 
 constexpr int source_prompt_width = 21;
@@ -255,7 +259,7 @@ void source_prompt_pair_long(PagerTable& t, int pair, const LongPairs& pairs)
     const int first = first_source_box + 2 * pair;
     // The stored form is what the first box shows; it is always storable again.
     (void)Source_Data(t, first + 1, prompt_text(t, first));
-    set_source_prompt_enable(t, 2 * pair, t[source_enable_at + 2 * pair] != 0, pairs);
+    set_source_prompt_enable(t, 2 * pair, t[mem::source_prompt_enables.at + 2 * pair] != 0, pairs);
 }
 
 }  // namespace rt593

@@ -12,14 +12,8 @@ namespace rt593 {
 inline constexpr int capcode_pair_count = 8;
 using LongPairs = std::array<bool, capcode_pair_count>;
 
-// Pair p is Long when bit 6 of byte 177 + 8p (the long flag of its first slot) is set.
-inline LongPairs long_pairs_in(const PagerTable& t)
-{
-    LongPairs pairs{};
-    for (int p = 0; p < capcode_pair_count; ++p)
-        pairs[static_cast<std::size_t>(p)] = (t[177 + 8 * p] & 0x40) != 0;
-    return pairs;
-}
+// Pair p is Long when the long flag of its first slot is set.
+LongPairs long_pairs_in(const PagerTable& t);
 
 // True when slot (0..15) is the first slot of a Long pair.
 inline bool first_of_long_pair(const LongPairs& pairs, int slot)

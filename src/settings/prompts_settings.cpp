@@ -1,72 +1,58 @@
 #include "settings/prompts_settings.h"
 
 #include "settings/prompts.h"
+#include "table/memory_map.h"
 
 namespace rt593 {
 namespace {
 
-constexpr int language_at = 62;
-constexpr int language_copy_at = 58;
-constexpr int logo_font_at = 0x3F;
+int prompt_mode(const PagerTable& t) { return get_field(t, mem::prompt_control); }
 
-int prompt_mode(const PagerTable& t) { return get_field(t, prompt_control_at, 4, 2); }
-
-void store_mode(PagerTable& t, int mode)
-{
-    set_field(t, prompt_control_at, 4, static_cast<std::uint8_t>(mode), 2);
-}
+void store_mode(PagerTable& t, int mode) { set_field(t, mem::prompt_control, static_cast<std::uint8_t>(mode)); }
 
 }  // namespace
 
 void choose_language(PagerTable& t, int entry)
 {
-    if (entry < 0 || entry >= static_cast<int>(language_entries.size()))
+    if (entry < 0 || entry >= static_cast<int>(lists::languages.size()))
         return;
-    const auto& e = language_entries[static_cast<std::size_t>(entry)];
-    set_field(t, language_at, 0, e.code, 4);
-    set_field(t, language_copy_at, 0, e.code, 4);
-    copy_prompt_set(t, prompt_set(e.set));
+    const auto code = static_cast<std::uint8_t>(lists::languages[static_cast<std::size_t>(entry)].value);
+    set_field(t, mem::language, code);
+    set_field(t, mem::language_copy, code);
+    copy_prompt_set(t, prompt_set(static_cast<Language>(entry)));
 }
 
 std::optional<int> read_language(const PagerTable& t)
 {
-    const int code = get_field(t, language_at, 0, 4);
-    for (std::size_t i = 0; i < language_entries.size(); ++i)
-        if (language_entries[i].code == code)
-            return static_cast<int>(i);
-    return std::nullopt;
+    return select_by_value(lists::languages, get_field(t, mem::language));
 }
 
 void choose_logo_font(PagerTable& t, int entry)
 {
-    if (entry < 0 || entry >= static_cast<int>(logo_font_entries.size()))
+    if (entry < 0 || entry >= static_cast<int>(lists::logo_fonts.size()))
         return;
-    set_field(t, logo_font_at, 0, logo_font_entries[static_cast<std::size_t>(entry)].code, 4);
+    set_field(t, mem::logo_font, static_cast<std::uint8_t>(lists::logo_fonts[static_cast<std::size_t>(entry)].value));
 }
 
 std::optional<int> read_logo_font(const PagerTable& t)
 {
-    const int code = get_field(t, logo_font_at, 0, 4);
-    for (std::size_t i = 0; i < logo_font_entries.size(); ++i)
-        if (logo_font_entries[i].code == code)
-            return static_cast<int>(i);
-    return std::nullopt;
+    return select_by_value(lists::logo_fonts, get_field(t, mem::logo_font));
 }
 
 int logo_width(const PagerTable& t)
 {
     const auto entry = read_logo_font(t);
-    return logo_font_entries[static_cast<std::size_t>(entry.value_or(0))].width;
+    return logo_font_widths[static_cast<std::size_t>(entry.value_or(0))];
 }
 
-bool multiple_source_prompt(const PagerTable& t) { return get_field(t, multiple_source_at, 3, 1) == 0; }
+bool multiple_source_prompt(const PagerTable& t) { return get_field(t, mem::multiple_source_prompt) == 0; }
 
 PromptControlList read_prompt_control(const PagerTable& t)
 {
     PromptControlList list;
     list.forward_offset = multiple_source_prompt(t) ? 1 : 0;
-    for (std::size_t i = static_cast<std::size_t>(list.forward_offset); i < std::size(prompt_control_texts); ++i)
-        list.entries.push_back(prompt_control_texts[i]);
+    for (std::size_t i = static_cast<std::size_t>(list.forward_offset); i < lists::prompt_modes.size(); ++i)
+        list.entries.push_back(lists::prompt_modes[i]);
     const int sel = prompt_mode(t) - list.forward_offset;
     list.selection = sel >= 0 ? sel : -1;
     return list;
@@ -76,8 +62,8 @@ SourcePromptStates read_SourcePrompt(const PagerTable& t)
 {
     SourcePromptStates s;
     for (int k = 0; k < 16; ++k)
-        s.checked[static_cast<std::size_t>(k)] = t[source_enable_at + k] != 0;
-    s.checked[16] = get_field(t, prompt_control_at, 0, 1) == 0;
+        s.checked[static_cast<std::size_t>(k)] = t[mem::source_prompt_enables.at + k] != 0;
+    s.checked[16] = get_field(t, mem::group_source_prompt) == 0;
     const bool disabled = prompt_mode(t) == 3;
     for (std::size_t i = 0; i < s.checked.size(); ++i) {
         s.check_enabled[i] = !disabled;
@@ -91,14 +77,14 @@ void set_source_prompt_enable(PagerTable& t, int slot, bool checked, const LongP
     if (slot < 0 || slot > 15)
         return;
     const std::uint8_t v = checked ? 1 : 0;
-    t[source_enable_at + slot] = v;
+    t[mem::source_prompt_enables.at + slot] = v;
     if (first_of_long_pair(pairs, slot))
-        t[source_enable_at + slot + 1] = v;
+        t[mem::source_prompt_enables.at + slot + 1] = v;
 }
 
 void set_group_prompt_enable(PagerTable& t, bool checked)
 {
-    set_field(t, prompt_control_at, 0, checked ? 0 : 1, 1);
+    set_field(t, mem::group_source_prompt, checked ? 0 : 1);
 }
 
 PromptControlResult choose_prompt_control(PagerTable& t, int position, std::span<const std::string> capcode_texts,
@@ -141,7 +127,7 @@ PromptControlResult choose_prompt_control(PagerTable& t, int position, std::span
     r.list = read_prompt_control(t);
     r.sources = read_SourcePrompt(t);
     if (r.list.selected_text() == "Disable") {
-        set_field(t, source_manual_write_at, 5, 1, 1);
+        set_field(t, mem::source_manual_write, 1);
         r.manual_write_visible = false;
     }
     return r;
@@ -149,7 +135,7 @@ PromptControlResult choose_prompt_control(PagerTable& t, int position, std::span
 
 int multiple_source_prompt_changed(PagerTable& t, bool checked)
 {
-    set_field(t, multiple_source_at, 3, checked ? 0 : 1, 1);
+    set_field(t, mem::multiple_source_prompt, checked ? 0 : 1);
     const PromptControlList list = read_prompt_control(t);
     if (prompt_mode(t) - list.forward_offset < 0)
         store_mode(t, 1);

@@ -5,6 +5,7 @@
 
 #include "settings/outcome.h"
 #include "settings/prompts_pairs.h"
+#include "table/control_lists.h"
 #include "table/factory.h"
 #include "table/pager_table.h"
 #include "table/user_prompt.h"
@@ -19,18 +20,8 @@
 
 namespace rt593 {
 
-// ---- Prompt language ("Prompt Language Type"): low nibble of 62, copied into 58.
-struct LanguageEntry {
-    std::string_view text;
-    std::uint8_t code;
-    Language set;
-};
-inline constexpr std::array<LanguageEntry, 4> language_entries{{
-    {"English", 2, Language::English},
-    {"Spainish", 5, Language::Spanish},
-    {"French", 6, Language::French},
-    {"Portuguese", 7, Language::Portuguese},
-}};
+// ---- Prompt language ("Prompt Language Type"): mem::language, copied into
+// mem::language_copy. The entries (lists::languages) are in the order of the prompt sets.
 
 // The user picks entry (0..3): the code goes into both nibbles and the language's default
 // texts replace the logo and prompts 1-28 (256..835). Nothing else changes.
@@ -38,29 +29,16 @@ void choose_language(PagerTable& t, int entry);
 // The entry the stored code selects; empty for any other code (the list keeps its entry).
 std::optional<int> read_language(const PagerTable& t);
 
-// ---- Logo font ("Logo Font"): low nibble of 0x3F.
-struct LogoFontEntry {
-    std::string_view text;
-    std::uint8_t code;
-    int width;  // characters of the logo box
-    bool bold;
-};
-inline constexpr std::array<LogoFontEntry, 2> logo_font_entries{{
-    {"Large Font", 0, 15, true},
-    {"Small Font", 2, 20, false},
-}};
+// ---- Logo font ("Logo Font"): mem::logo_font, entries lists::logo_fonts.
+// Characters of the logo box in each font; the first, large, font is bold.
+inline constexpr std::array<int, 2> logo_font_widths{15, 20};
 void choose_logo_font(PagerTable& t, int entry);
 std::optional<int> read_logo_font(const PagerTable& t);
 // 20 for "Small Font"; 15 for "Large Font" and for codes the list does not know.
 int logo_width(const PagerTable& t);
 
-// ---- Prompt control ("Prompt Control"): bits 5-4 of 0x32, 0 "Forward", 1 "Backward",
-// 2 "Auto Cap.", 3 "Disable". "Forward" is listed only while "Multiple Source Prompt"
-// (bit 3 of 0x596, inverted) is unchecked.
-inline constexpr int prompt_control_at = 0x32;
-inline constexpr int multiple_source_at = 0x596;
-inline constexpr int source_manual_write_at = 0x72D;  // bit 5, inverted
-inline constexpr std::string_view prompt_control_texts[] = {"Forward", "Backward", "Auto Cap.", "Disable"};
+// ---- Prompt control ("Prompt Control"): mem::prompt_control holds the position in
+// lists::prompt_modes. "Forward" is listed only while "Multiple Source Prompt" is unchecked.
 inline constexpr std::string_view msg_load_capcodes =
     "The setting will load capcodes as prompts ! \nAre you sure load capcodes ?";
 
@@ -77,9 +55,8 @@ struct PromptControlList {
 PromptControlList read_prompt_control(const PagerTable& t);
 bool multiple_source_prompt(const PagerTable& t);
 
-// ---- Source prompt switches: enable byte 0x554 + slot for capcodes 1-16 (0 or 1), the
-// "Group" switch in bit 0 of 0x32 (inverted).
-inline constexpr int source_enable_at = 0x554;
+// ---- Source prompt switches: mem::source_prompt_enables for capcodes 1-16 (0 or 1), the
+// "Group" switch mem::group_source_prompt (inverted).
 inline constexpr int source_box_count = 17;  // boxes 33..49
 
 struct SourcePromptStates {

@@ -1,7 +1,9 @@
 #include "sim/sim_board.h"
 
+#include "link/frames.h"
 #include "link/version_masks.h"
 #include "table/factory.h"
+#include "table/memory_map.h"
 
 #include <algorithm>
 #include <charconv>
@@ -47,9 +49,9 @@ PagerTable programmed_factory_memory()
 {
     PagerTable t = build_factory_table();
     prompt_checksum(t);
-    t[write_marker_at] = 1;
+    t[mem::write_marker] = 1;
     const auto record = make_version_record(sim_default_version);
-    std::copy(record.begin(), record.end(), t.cells().begin() + version_record_at);
+    std::copy(record.begin(), record.end(), t.cells().begin() + mem::version_record.at);
     return t;
 }
 
@@ -167,7 +169,7 @@ std::vector<std::uint8_t> SimBoard::decorate(std::vector<std::uint8_t> reply) co
 
 void SimBoard::set_model_text(std::string_view text)
 {
-    memory_.put_text(model_text_at, text.substr(0, model_text.size()));
+    memory_.put_text(mem::model_text.at, text.substr(0, mem::model_text.length));
 }
 
 void SimBoard::set_bad_version_text()
@@ -177,7 +179,7 @@ void SimBoard::set_bad_version_text()
 
 void SimBoard::set_pager_password(std::string_view six)
 {
-    memory_.put_text(rw_password_at, six.substr(0, 6));
+    memory_.put_text(mem::rw_password.at, six.substr(0, mem::rw_password.length));
 }
 
 void SimBoard::break_prompt_checksum()
@@ -191,7 +193,7 @@ void SimBoard::break_prompt_checksum()
 void SimBoard::set_version_record(std::uint8_t version_x10)
 {
     const auto record = make_version_record(version_x10);
-    std::copy(record.begin(), record.end(), memory_.cells().begin() + version_record_at);
+    std::copy(record.begin(), record.end(), memory_.cells().begin() + mem::version_record.at);
 }
 
 void SimBoard::plug()

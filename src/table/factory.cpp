@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "table/memory_map.h"
+#include "table/model_text.h"
 #include "table/notes.h"
 
 namespace rt593 {
@@ -41,8 +43,7 @@ constexpr std::array<Byte, 256> block_a{
 
 // 836..1023. Bytes 864..875 are overwritten by block D; the build steps set the battery
 // levels 946..948 and the reminder bytes 960..964.
-constexpr int block_b_at = 836;
-constexpr std::array<Byte, 188> block_b{
+constexpr std::array<Byte, mem::settings_block_b.length> block_b{
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00,
     0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x01, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0x21, 0x14, 0x18, 0x1C,
     0x21, 0x24, 0x27, 0x2A, 0x2C, 0x04, 0xA3, 0x22, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00,
@@ -57,8 +58,7 @@ constexpr std::array<Byte, 188> block_b{
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
 
-constexpr int block_d_at = 864;
-constexpr std::array<Byte, 12> block_d{
+constexpr std::array<Byte, mem::display_block.length> block_d{
     0x14, 0x08, 0x0C, 0x10, 0x14, 0x16, 0x1A, 0x20, 0x26, 0x04, 0xA3, 0x20,
 };
 
@@ -126,8 +126,7 @@ constexpr bool prompt_texts_consistent()
 static_assert(prompt_texts_consistent(), "prompt text and length disagree");
 
 // 1364..1513.
-constexpr int block_c_at = 1364;
-constexpr int block_c_size = 150;
+constexpr int block_c_size = mem::settings_block_c.length;
 constexpr std::array<Byte, 32> capcode_tone_patterns{
     0xAA, 0xAA, 0xCC, 0xCC, 0xEE, 0xEE, 0xF0, 0xF0, 0xF8, 0xF8, 0xFC, 0xFC, 0xFE, 0xFE, 0xFF, 0x00,
     0x88, 0x88, 0xE4, 0xE4, 0xBE, 0xBE, 0xFF, 0x33, 0xFF, 0xAA, 0xFF, 0x11, 0xFF, 0x76, 0xFF, 0x16,
@@ -211,10 +210,9 @@ PromptSet build_prompt_set(Language language)
 }
 
 // 1024..1363: "< 1 >" .. "< 9 >", "< 10 >" .. "< 16 >" and "<Group>".
-constexpr int source_prompt_at = 1024;
-std::array<Byte, 340> build_source_prompt_block()
+std::array<Byte, mem::source_prompt_records.all().length> build_source_prompt_block()
 {
-    std::array<Byte, 340> block{};
+    std::array<Byte, mem::source_prompt_records.all().length> block{};
     std::span<Byte> all(block);
     for (int n = 1; n <= 16; ++n) {
         const std::string text = "< " + std::to_string(n) + " >";
@@ -230,36 +228,25 @@ std::array<Byte, block_c_size> build_block_c()
 {
     std::array<Byte, block_c_size> c{};
     std::span<Byte> all(c);
-    const auto at = [&](int cell) { return static_cast<std::size_t>(cell - block_c_at); };
+    const auto at = [&](int cell) { return static_cast<std::size_t>(cell - mem::settings_block_c.at); };
     for (int i = 0; i < 16; ++i) {
-        c[at(1364 + i)] = 0x01;  // every capcode's source prompt on
-        c[at(1380 + i)] = 0x08;  // music type "User"
+        c[at(mem::source_prompt_enables.at + i)] = 0x01;  // every capcode's source prompt on
+        c[at(mem::capcode_music_types.at + i)] = 0x08;    // music type "User"
     }
     for (std::size_t i = 0; i < capcode_tone_patterns.size(); ++i)
-        c[at(1396) + i] = capcode_tone_patterns[i];
+        c[at(mem::capcode_music_patterns.at) + i] = capcode_tone_patterns[i];
     c[at(1428)] = 0x0C;
-    c[at(1429)] = 0x90;
-    c[at(1430)] = 0xFF;
+    c[at(mem::menu_and_tone_flags.at)] = 0x90;
+    c[at(mem::tone_and_prompt_flags.at)] = 0xFF;
     c[at(1431)] = 0x10;
-    put_prompt_record(all.subspan(at(1432), prompt_record_size), 0x45, 11, "SET CAPCODE");
-    put_prompt_record(all.subspan(at(1452), prompt_record_size), 0x05, 11, "CAPCODE SET");
-    c[at(1472)] = 0x0E;
-    put_prompt_record(all.subspan(at(1473), prompt_record_size), 0x25, 12, "OUT OF RANGE");
-    c[at(1493)] = 0x80;
-    put_prompt_record(all.subspan(at(1494), prompt_record_size), 0x43, 16, "BEEP AND VIBRATE");
+    put_prompt_record(all.subspan(at(mem::set_capcode_prompt.at), prompt_record_size), 0x45, 11, "SET CAPCODE");
+    put_prompt_record(all.subspan(at(mem::capcode_set_prompt.at), prompt_record_size), 0x05, 11, "CAPCODE SET");
+    c[at(mem::lamp_time.at)] = 0x0E;
+    put_prompt_record(all.subspan(at(mem::out_of_range_prompt.at), prompt_record_size), 0x25, 12, "OUT OF RANGE");
+    c[at(mem::out_of_range_time.at)] = 0x80;
+    put_prompt_record(all.subspan(at(mem::beep_and_vibrate_prompt.at), prompt_record_size), 0x43, 16,
+                      "BEEP AND VIBRATE");
     return c;
-}
-
-std::vector<Byte> frame(std::initializer_list<Byte> after_header)
-{
-    // Element by element: GCC 12 at -O2 warns falsely about the range insert here.
-    std::vector<Byte> f;
-    f.reserve(frame_header.size() + after_header.size());
-    for (const char ch : frame_header)
-        f.push_back(static_cast<Byte>(ch));
-    for (const Byte b : after_header)
-        f.push_back(b);
-    return f;
 }
 
 // Second stage: the blocks kept for later use.
@@ -269,14 +256,6 @@ FactoryBlocks build_factory_blocks()
     for (int l = 0; l < language_count; ++l)
         b.prompt_sets[static_cast<std::size_t>(l)] = build_prompt_set(static_cast<Language>(l));
     b.band_blocks = band_registers;
-
-    b.identify_request = frame({0x35, 0x52, 0x03, 0x00, 0x00, 0x00, 0x00, 0x8A});
-    b.identify_reply = frame({0x35, 0x52, 0x02});
-    b.mode_request = frame({0x35, 0x53, 0x02});
-    b.mode_ack = frame({0x35, 0x53, 0x01, 0x06, 0x00, 0x8F});
-    b.read_request = frame({0x36, 0x52, 0x04});
-    b.write_request = frame({0x36, 0x53});
-    b.write_ack = frame({0x36, 0x53, 0x01, 0x06, 0x00, 0x8D});
 
     b.music_codes = music_codes;
     b.reminder_music_codes = reminder_music_codes;
@@ -307,12 +286,12 @@ const PromptSet& prompt_set(Language language)
     return factory_blocks().prompt_sets[static_cast<std::size_t>(language)];
 }
 
-void copy_prompt_set(PagerTable& t, const PromptSet& set) { put_bytes(t, prompt_area_first, set); }
+void copy_prompt_set(PagerTable& t, const PromptSet& set) { put_bytes(t, mem::prompt_records.at, set); }
 
 void copy_band_registers(PagerTable& t, const BandRegisters& band)
 {
-    put_bytes(t, band_low_at, band.low);
-    put_bytes(t, band_high_at, band.high);
+    put_bytes(t, mem::band_block_low.at, band.low);
+    put_bytes(t, mem::band_block_high.at, band.high);
 }
 
 PagerTable build_factory_table()
@@ -324,78 +303,72 @@ PagerTable build_factory_table()
 
     put_bytes(t, 0, block_a);
     copy_prompt_set(t, blocks.prompt_sets[static_cast<std::size_t>(Language::English)]);
-    put_bytes(t, block_b_at, block_b);
-    put_bytes(t, source_prompt_at, build_source_prompt_block());
-    put_bytes(t, block_c_at, build_block_c());
+    put_bytes(t, mem::settings_block_b.at, block_b);
+    put_bytes(t, mem::source_prompt_records.at, build_source_prompt_block());
+    put_bytes(t, mem::settings_block_c.at, build_block_c());
 
+    // Bytes no control shows are written by their addresses.
     t[1835] = 160;
     t[1836] = 5;
-    put_text_record(t, 1514, 0x27, "CHARGING");
+    put_text_record(t, mem::charging_prompt.at, 0x27, "CHARGING");
 
-    put_text_record(t, 1793, 67, "FLASH ONLY");
-    put_text_record(t, 1814, 67, "DISCRETE BEEP");
-    put_text_record(t, 1925, 39, "KEY LOCK");
-    put_text_record(t, 1965, 38, "KEY LOCK ?");
-    put_text_record(t, 1945, 37, "KEY UNLOCK ?");
-    put_text_record(t, 1985, 34, "COMPLETELY SILENT?");
+    put_text_record(t, mem::flash_only_prompt.at, 67, "FLASH ONLY");
+    put_text_record(t, mem::discrete_beep_prompt.at, 67, "DISCRETE BEEP");
+    put_text_record(t, mem::key_lock_prompt.at, 39, "KEY LOCK");
+    put_text_record(t, mem::key_lock_question_prompt.at, 38, "KEY LOCK ?");
+    put_text_record(t, mem::key_unlock_question_prompt.at, 37, "KEY UNLOCK ?");
+    put_text_record(t, mem::completely_silent_prompt.at, 34, "COMPLETELY SILENT?");
 
-    t[1837] = 125;
-    t[1900] = 8;
-    t[2090] = 8;
-    t[2109] = 8;
-    t[960] = 8;
-    t[1901] = 4;
+    t[mem::modification_flags] = 125;
+    for (const mem::SoundCells& s : {mem::filter_sound_1, mem::filter_sound_2, mem::filter_sound_3, mem::reminder_sound})
+        t[s.type] = 8;
+    t[mem::alert_volume] = 4;
     t[1902] = 80;
     t[1903] = 90;
     t[1904] = 100;
     t[1905] = 112;
     t[1906] = 255;
 
-    set_field(t, 1429, 0, 0, 1);
-    set_field(t, 1429, 6, 0, 1);
+    set_field(t, mem::cap_on_in_menu, 0);
+    set_field(t, mem::load_cleared_1429, 0);
     set_field(t, 1879, 1, 0, 1);
-    set_field(t, 2005, 7, 1, 1);
-    set_field(t, 1429, 3, 0, 1);
-    set_field(t, 50, 6, 0, 1);
-    set_field(t, 2005, 4, 0, 1);
-    set_field(t, 2005, 5, 0, 1);
+    set_field(t, mem::repeat_out_of_range_alert, 1);
+    set_field(t, mem::clock_24h, 0);
+    set_field(t, mem::menu_all_items, 0);
+    set_field(t, mem::load_cleared_2005, 0);
 
-    t[961] = 8;
-    t[962] = 255;
-    t[963] = 255;
-    set_field(t, 51, 1, 1, 1);
+    const std::array<Byte, mem::load_fixed.length> fixed{8, 255, 255};
+    put_bytes(t, mem::load_fixed.at, fixed);
+    set_field(t, mem::alert_type_in_menu, 1);
 
-    put_text_record(t, 1838, 67, "BEEPING");
-    t[1858] = 0;
-    t[2048] = 0;
-    t[2049] = 0;
+    put_text_record(t, mem::beeping_prompt.at, 67, "BEEPING");
+    for (const auto& w : mem::filter_words)
+        t[w.length] = 0;
 
-    t.put_text(model_text_at, model_text);
+    t.put_text(mem::model_text.at, model_text);
 
-    t[946] = 122;
-    t[947] = 132;
-    t[948] = 142;
+    const std::array<Byte, mem::battery_levels.length> levels{122, 132, 142};
+    put_bytes(t, mem::battery_levels.at, levels);
     t[1534] = 255;
     t[1535] = 255;
     t[1792] = 0;
     t[1834] = 103;
-    t[1813] = 164;
+    t[mem::vibrate_flags] = 164;
     set_field(t, 1879, 3, 1, 1);
-    set_field(t, 1879, 0, 1, 1);
+    set_field(t, mem::alert_volume_and_length_off, 1);
 
-    put_bytes(t, block_d_at, blocks.block_d);
+    put_bytes(t, mem::display_block.at, blocks.block_d);
 
-    put_bytes(t, 1536, blocks.melody_block);
-    for (int at : {1884, 2093, 2112})
-        put_bytes(t, at, blocks.filter_melody);
-    for (int at : {1882, 2091, 2110}) {
-        t[at] = 252;
-        t[at + 1] = 184;
+    put_bytes(t, mem::melody_table.at, blocks.melody_block);
+    for (const mem::SoundCells& s : {mem::filter_sound_1, mem::filter_sound_2, mem::filter_sound_3}) {
+        put_bytes(t, s.melody, blocks.filter_melody);
+        t[s.pattern] = 252;
+        t[s.pattern + 1] = 184;
     }
-    put_bytes(t, 1909, blocks.reminder_melody);
-    t[1907] = 249;
-    t[1908] = 182;
-    t[964] = 43;
+    put_bytes(t, mem::reminder_sound.melody, blocks.reminder_melody);
+    t[mem::reminder_sound.pattern] = 249;
+    t[mem::reminder_sound.pattern + 1] = 182;
+    t[mem::reminder_interval.at] = 43;
 
     // The start-up selection of the first band, raster A.
     copy_band_registers(t, blocks.band_blocks[band_0a]);

@@ -1,6 +1,5 @@
 // The configuration a new pager receives, and the alternative blocks the editor copies
-// into the table later (language prompts, band registers, music codes, battery levels)
-// together with the fixed frames of the serial board.
+// into the table later (language prompts, band registers, music codes, battery levels).
 #pragma once
 
 #include <array>
@@ -8,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "table/control_lists.h"
 #include "table/pager_table.h"
 
 namespace rt593 {
@@ -19,13 +19,11 @@ using PromptSet = std::array<std::uint8_t, prompt_set_size>;
 enum class Language { English = 0, Spanish = 1, French = 2, Portuguese = 3 };
 inline constexpr int language_count = 4;
 
-// Register bytes of one frequency band variant: cells 0..15 and 240..247.
+// Register bytes of one frequency band variant: mem::band_block_low and band_block_high.
 struct BandRegisters {
     std::array<std::uint8_t, 16> low;
     std::array<std::uint8_t, 8> high;
 };
-inline constexpr int band_low_at = 0;
-inline constexpr int band_high_at = 240;
 
 // Index into FactoryBlocks::band_blocks: band list entry and raster variant.
 inline constexpr int band_0a = 0;  // "130-180MHz", raster A
@@ -35,10 +33,8 @@ inline constexpr int band_1b = 3;  // "400-499MHz", raster B
 inline constexpr int band_2 = 4;   // "929-932MHz"
 inline constexpr int band_block_count = 5;
 
-struct BatteryLevel {
-    std::string_view text;  // e.g. "1.19V"
-    int value;              // stored in 946..948
-};
+// A battery gauge level: its text, e.g. "1.19V", and the value stored in mem::battery_levels.
+using BatteryLevel = ListEntry;
 
 inline constexpr int music_code_count = 11;
 inline constexpr int battery_level_count = 13;
@@ -56,20 +52,7 @@ struct FactoryBlocks {
     std::array<std::uint8_t, melody_length> filter_melody;
     std::array<std::uint8_t, melody_length> reminder_melody;
     std::array<std::uint8_t, 12> block_d;  // 864..875
-
-    // Fixed leading bytes of the serial board's frames. The complete constant frames
-    // (identify_request, mode_ack, write_ack) are held whole, checksum included.
-    std::vector<std::uint8_t> identify_request;
-    std::vector<std::uint8_t> identify_reply;
-    std::vector<std::uint8_t> mode_request;
-    std::vector<std::uint8_t> mode_ack;
-    std::vector<std::uint8_t> read_request;
-    std::vector<std::uint8_t> write_request;
-    std::vector<std::uint8_t> write_ack;
 };
-
-// Header every frame of the serial board starts with.
-inline constexpr std::string_view frame_header = "NorvaleTek";
 
 // The alternative blocks, built on first use and unchanged afterwards.
 const FactoryBlocks& factory_blocks();

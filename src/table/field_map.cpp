@@ -2,29 +2,22 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <vector>
 
-#include "table/pager_table.h"
+#include "table/control_lists.h"
+#include "table/memory_map.h"
 
 namespace rt593 {
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// Lists of the bound combos.
+// Lists of the bound combos, with their item data where the list has it.
 
-constexpr std::array<std::string_view, 3> capcode_types{"Personal", "Mail drop", "Group"};
-constexpr std::array<std::string_view, 4> prompt_modes{"Forward", "Backward", "Auto Cap.", "Disable"};
-constexpr std::array<std::string_view, 4> read_time_outs{"8 sec", "14 sec", "20 sec", "30 sec"};
-constexpr std::array<std::string_view, 2> date_displays{"dd-mm-yy", "mm-dd-yy"};
-constexpr std::array<std::string_view, 2> paging_displays{"Page Count", "Direct"};
-constexpr std::array<std::string_view, 6> reminder_durations{"Disable",   "30 seconds", "1 minute",
-                                                             "2 minutes", "10 minutes", "60 minutes"};
-constexpr std::array<int, 6> reminder_duration_data{0, 43, 86, 172, 857, 5143};
-constexpr std::array<std::string_view, 2> display_standards{"Standard", "QTX(china)"};
-constexpr std::array<std::string_view, 2> music_type_selects{"Taiwan Music", "World Wild Music "};
-constexpr std::array<std::string_view, 2> logo_fonts{"Large Font", "Small Font"};
-constexpr std::array<int, 2> logo_font_data{0, 2};
-constexpr std::array<std::string_view, 5> alert_volumes{"1", "2", "3", "4", "5"};
+constexpr auto reminder_texts = texts_of(lists::reminder_durations);
+constexpr auto reminder_values = values_of(lists::reminder_durations);
+constexpr auto logo_font_texts = texts_of(lists::logo_fonts);
+constexpr auto logo_font_values = values_of(lists::logo_fonts);
 
 constexpr std::string_view en_tip = "Enable or disable the Capcode( address )";
 constexpr std::string_view pri_tip = "Priority Alert Control";
@@ -35,298 +28,232 @@ constexpr std::string_view reminder_tip =
 
 enum Visibility : unsigned { visible = 0, hidden = 1, by_rule = 2, hidden_by_rule = 3 };
 
-constexpr BoundControl box(std::string_view array, int index, std::string_view caption, std::string_view tag,
-                           std::uint16_t address, std::uint8_t first_bit, std::uint8_t bit_count, FieldKind kind,
+constexpr BoundControl box(std::string_view array, int index, std::string_view caption, Bits f, FieldKind kind,
                            Place place, unsigned vis = visible, std::string_view tooltip = {})
 {
-    return BoundControl{array, index, caption, tooltip, tag,
-                        address, first_bit, bit_count, kind, {},
-                        {}, place, (vis & hidden) != 0, (vis & by_rule) != 0, -1};
+    return BoundControl{array, index, caption, tooltip, static_cast<std::uint16_t>(f.at), f.first_bit, f.bit_count,
+                        kind, {}, {}, place, (vis & hidden) != 0, (vis & by_rule) != 0, -1};
 }
 
-constexpr BoundControl combo(std::string_view array, int index, std::string_view label, std::string_view tag,
-                             std::uint16_t address, std::uint8_t first_bit, std::uint8_t bit_count,
+constexpr BoundControl combo(std::string_view array, int index, std::string_view label, Bits f,
                              std::span<const std::string_view> entries, Place place, unsigned vis = visible,
                              std::span<const int> item_data = {}, std::string_view tooltip = {},
                              FieldKind kind = FieldKind::cbo)
 {
-    return BoundControl{array, index,   label,     tooltip, tag,
-                        address, first_bit, bit_count, kind, entries,
-                        item_data, place, (vis & hidden) != 0, (vis & by_rule) != 0, -1};
+    return BoundControl{array, index, label, tooltip, static_cast<std::uint16_t>(f.at), f.first_bit, f.bit_count,
+                        kind, entries, item_data, place, (vis & hidden) != 0, (vis & by_rule) != 0, -1};
 }
 
-constexpr BoundControl capcode_type(int index, std::string_view tag, std::uint16_t address, std::uint8_t bit,
-                                    int group_address, unsigned vis)
+// The five bound controls of capcode row `slot` (0..15), in the order the fill visits them.
+constexpr std::array<std::string_view, 16> source_captions{
+    "Capcode #1",  "Capcode #2",  "Capcode #3",  "Capcode #4",  "Capcode #5",  "Capcode #6",
+    "Capcode #7",  "Capcode #8",  "Capcode #9",  "Capcode #10", "Capcode #11", "Capcode #12",
+    "Capcode #13", "Capcode #14", "Capcode #15", "Capcode #16"};
+
+constexpr std::array<BoundControl, 5> capcode_row(int slot)
 {
-    BoundControl c = combo("cboCtl", index, "Type", tag, address, bit, 1, capcode_types, Place::CapcodeAddress, vis);
-    c.group_address = group_address;
-    return c;
+    BoundControl type = combo("cboCtl", 7 + slot, "Type", mem::capcode_mail_drop.of(slot), lists::capcode_types,
+                              Place::CapcodeAddress, slot == 0 ? hidden : visible);
+    type.group_address = mem::capcode_individual.of(slot).at;
+    const Bits source{static_cast<std::int16_t>(mem::source_prompt_enables.at + slot), 0, 8};
+    return {{
+        box("chkCtl", 10 + slot, "En", mem::capcode_enable.of(slot), FieldKind::chk, Place::CapcodeAddress, visible,
+            en_tip),
+        box("chkCtl", 50 + slot, "Pri", mem::capcode_priority.of(slot), FieldKind::chkN, Place::CapcodeAddress,
+            visible, pri_tip),
+        box("chkCtl", 70 + slot, "Manual", mem::capcode_manual.of(slot), FieldKind::chk, Place::CapcodeAddress,
+            visible, manual_tip),
+        type,
+        box("chkSource", 33 + slot, source_captions[static_cast<std::size_t>(slot)], source, FieldKind::chkSource,
+            Place::SourcePrompts, visible, slot == 0 ? src_tip : std::string_view{}),
+    }};
 }
 
-// Every bound control of the main window, in the order the fill visits them.
-constexpr auto bound_table = std::to_array<BoundControl>({
-    // Capcode 1
-    box("chkCtl", 10, "En", "&H73,0,1,chk", 0x73, 0, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 50, "Pri", "&H34,0,1,chkN", 0x34, 0, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 70, "Manual", "&H3BD,0,1,chk", 0x3BD, 0, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(7, "&H38,0,1,cbo", 0x38, 0, 0x384, hidden),
-    box("chkSource", 33, "Capcode #1", "&H554,0,8,chkSource", 0x554, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, src_tip),
-    // Capcode 2
-    box("chkCtl", 11, "En", "&H73,1,1,chk", 0x73, 1, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 51, "Pri", "&H34,1,1,chkN", 0x34, 1, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 71, "Manual", "&H3BD,1,1,chk", 0x3BD, 1, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(8, "&H38,1,1,cbo", 0x38, 1, 0x384, visible),
-    box("chkSource", 34, "Capcode #2", "&H555,0,8,chkSource", 0x555, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 3
-    box("chkCtl", 12, "En", "&H73,2,1,chk", 0x73, 2, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 52, "Pri", "&H34,2,1,chkN", 0x34, 2, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 72, "Manual", "&H3BD,2,1,chk", 0x3BD, 2, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(9, "&H38,2,1,cbo", 0x38, 2, 0x384, visible),
-    box("chkSource", 35, "Capcode #3", "&H556,0,8,chkSource", 0x556, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 4
-    box("chkCtl", 13, "En", "&H73,3,1,chk", 0x73, 3, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 53, "Pri", "&H34,3,1,chkN", 0x34, 3, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 73, "Manual", "&H3BD,3,1,chk", 0x3BD, 3, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(10, "&H38,3,1,cbo", 0x38, 3, 0x384, visible),
-    box("chkSource", 36, "Capcode #4", "&H557,0,8,chkSource", 0x557, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 5
-    box("chkCtl", 14, "En", "&H73,4,1,chk", 0x73, 4, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 54, "Pri", "&H34,4,1,chkN", 0x34, 4, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 74, "Manual", "&H3BD,4,1,chk", 0x3BD, 4, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(11, "&H38,4,1,cbo", 0x38, 4, 0x384, visible),
-    box("chkSource", 37, "Capcode #5", "&H558,0,8,chkSource", 0x558, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 6
-    box("chkCtl", 15, "En", "&H73,5,1,chk", 0x73, 5, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 55, "Pri", "&H34,5,1,chkN", 0x34, 5, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 75, "Manual", "&H3BD,5,1,chk", 0x3BD, 5, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(12, "&H38,5,1,cbo", 0x38, 5, 0x384, visible),
-    box("chkSource", 38, "Capcode #6", "&H559,0,8,chkSource", 0x559, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 7
-    box("chkCtl", 16, "En", "&H73,6,1,chk", 0x73, 6, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 56, "Pri", "&H34,6,1,chkN", 0x34, 6, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 76, "Manual", "&H3BD,6,1,chk", 0x3BD, 6, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(13, "&H38,6,1,cbo", 0x38, 6, 0x384, visible),
-    box("chkSource", 39, "Capcode #7", "&H55A,0,8,chkSource", 0x55A, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 8
-    box("chkCtl", 17, "En", "&H73,7,1,chk", 0x73, 7, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 57, "Pri", "&H34,7,1,chkN", 0x34, 7, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 77, "Manual", "&H3BD,7,1,chk", 0x3BD, 7, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(14, "&H38,7,1,cbo", 0x38, 7, 0x384, visible),
-    box("chkSource", 40, "Capcode #8", "&H55B,0,8,chkSource", 0x55B, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 9
-    box("chkCtl", 18, "En", "&H72,0,1,chk", 0x72, 0, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 58, "Pri", "&H35,0,1,chkN", 0x35, 0, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 78, "Manual", "&H3BE,0,1,chk", 0x3BE, 0, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(15, "&H37,0,1,cbo", 0x37, 0, 0x385, visible),
-    box("chkSource", 41, "Capcode #9", "&H55C,0,8,chkSource", 0x55C, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 10
-    box("chkCtl", 19, "En", "&H72,1,1,chk", 0x72, 1, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 59, "Pri", "&H35,1,1,chkN", 0x35, 1, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 79, "Manual", "&H3BE,1,1,chk", 0x3BE, 1, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(16, "&H37,1,1,cbo", 0x37, 1, 0x385, visible),
-    box("chkSource", 42, "Capcode #10", "&H55D,0,8,chkSource", 0x55D, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 11
-    box("chkCtl", 20, "En", "&H72,2,1,chk", 0x72, 2, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 60, "Pri", "&H35,2,1,chkN", 0x35, 2, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 80, "Manual", "&H3BE,2,1,chk", 0x3BE, 2, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(17, "&H37,2,1,cbo", 0x37, 2, 0x385, visible),
-    box("chkSource", 43, "Capcode #11", "&H55E,0,8,chkSource", 0x55E, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 12
-    box("chkCtl", 21, "En", "&H72,3,1,chk", 0x72, 3, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 61, "Pri", "&H35,3,1,chkN", 0x35, 3, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 81, "Manual", "&H3BE,3,1,chk", 0x3BE, 3, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(18, "&H37,3,1,cbo", 0x37, 3, 0x385, visible),
-    box("chkSource", 44, "Capcode #12", "&H55F,0,8,chkSource", 0x55F, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 13
-    box("chkCtl", 22, "En", "&H72,4,1,chk", 0x72, 4, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 62, "Pri", "&H35,4,1,chkN", 0x35, 4, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 82, "Manual", "&H3BE,4,1,chk", 0x3BE, 4, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(19, "&H37,4,1,cbo", 0x37, 4, 0x385, visible),
-    box("chkSource", 45, "Capcode #13", "&H560,0,8,chkSource", 0x560, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 14
-    box("chkCtl", 23, "En", "&H72,5,1,chk", 0x72, 5, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 63, "Pri", "&H35,5,1,chkN", 0x35, 5, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 83, "Manual", "&H3BE,5,1,chk", 0x3BE, 5, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(20, "&H37,5,1,cbo", 0x37, 5, 0x385, visible),
-    box("chkSource", 46, "Capcode #14", "&H561,0,8,chkSource", 0x561, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 15
-    box("chkCtl", 24, "En", "&H72,6,1,chk", 0x72, 6, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 64, "Pri", "&H35,6,1,chkN", 0x35, 6, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 84, "Manual", "&H3BE,6,1,chk", 0x3BE, 6, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(21, "&H37,6,1,cbo", 0x37, 6, 0x385, visible),
-    box("chkSource", 47, "Capcode #15", "&H562,0,8,chkSource", 0x562, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-    // Capcode 16
-    box("chkCtl", 25, "En", "&H72,7,1,chk", 0x72, 7, 1, FieldKind::chk, Place::CapcodeAddress, visible, en_tip),
-    box("chkCtl", 65, "Pri", "&H35,7,1,chkN", 0x35, 7, 1, FieldKind::chkN, Place::CapcodeAddress, visible, pri_tip),
-    box("chkCtl", 85, "Manual", "&H3BE,7,1,chk", 0x3BE, 7, 1, FieldKind::chk, Place::CapcodeAddress, visible, manual_tip),
-    capcode_type(22, "&H37,7,1,cbo", 0x37, 7, 0x385, visible),
-    box("chkSource", 48, "Capcode #16", "&H563,0,8,chkSource", 0x563, 0, 8, FieldKind::chkSource, Place::SourcePrompts, visible, {}),
-
-    // Everything else, by address.
-    box("chkSource", 49, "Group", "&H32,0,1,chkN", 0x32, 0, 1, FieldKind::chkN, Place::SourcePrompts, hidden),
-    box("chkCtl", 38, "RD Key Delete Enable", "&H32,1,1,chkN", 0x32, 1, 1, FieldKind::chkN, Place::Status, by_rule),
-    box("chkCtl", 0, "Time Auto Update", "&H32,2,1,chkN", 0x32, 2, 1, FieldKind::chkN, Place::Status),
-    box("chkCtl", 26, "Direct Show Until Press Key", "&H32,3,1,chkN", 0x32, 3, 1, FieldKind::chkN, Place::Status,
+// Every other bound control, by address.
+constexpr auto other_controls = std::to_array<BoundControl>({
+    box("chkSource", 49, "Group", mem::group_source_prompt, FieldKind::chkN, Place::SourcePrompts, hidden),
+    box("chkCtl", 38, "RD Key Delete Enable", mem::rd_key_delete_enable, FieldKind::chkN, Place::Status, by_rule),
+    box("chkCtl", 0, "Time Auto Update", mem::time_auto_update, FieldKind::chkN, Place::Status),
+    box("chkCtl", 26, "Direct Show Until Press Key", mem::direct_show_until_key, FieldKind::chkN, Place::Status,
         hidden_by_rule),
-    combo("cboCtl", 2, "Prompt Control", "&H32,4,2,cbo", 0x32, 4, 2, prompt_modes, Place::SourcePrompts),
-    box("chkCtl", 4, "Silent off Alert Disable", "&H33,0,1,chkN", 0x33, 0, 1, FieldKind::chkN, Place::MenuOfPager),
-    box("chkCtl", 35, "User's Capcode Music Type", "&H33,5,1,chkN", 0x33, 5, 1, FieldKind::chkN, Place::MusicTone),
-    box("chkCtl", 3, "Frequency Modification Enable", "&H36,0,1,chkN", 0x36, 0, 1, FieldKind::chkN,
+    combo("cboCtl", 2, "Prompt Control", mem::prompt_control, lists::prompt_modes, Place::SourcePrompts),
+    box("chkCtl", 4, "Silent off Alert Disable", mem::silent_off_alert_disable, FieldKind::chkN, Place::MenuOfPager),
+    box("chkCtl", 35, "User's Capcode Music Type", mem::user_capcode_music_type, FieldKind::chkN, Place::MusicTone),
+    box("chkCtl", 3, "Frequency Modification Enable", mem::frequency_modification, FieldKind::chkN,
         Place::ManualWrite),
-    box("chkCtl", 28, "Password Required", "&H36,1,1,chk", 0x36, 1, 1, FieldKind::chk, Place::ManualWrite),
-    box("chkCtl", 27, "Password Modification", "&H36,2,1,chk", 0x36, 2, 1, FieldKind::chk, Place::ManualWrite),
-    box("chkCtl", 45, "Always Vibrate", "&H36,3,1,chkN", 0x36, 3, 1, FieldKind::chkN, Place::MusicTone, by_rule),
-    box("chkCtl", 8, "Direct Show Lamp On", "&H36,6,1,chkN", 0x36, 6, 1, FieldKind::chkN, Place::Status,
-        hidden_by_rule),
-    box("chkCtl", 37, "Push Key Lamp On Enable", "&H36,7,1,chkN", 0x36, 7, 1, FieldKind::chkN, Place::Status),
-    combo("cboCtl", 1, "Read Time Out", "&H39,0,2,cbo", 0x39, 0, 2, read_time_outs, Place::Status),
-    combo("cboCtl", 24, "", "&H39,0,2,cbo", 0x39, 0, 2, read_time_outs, Place::Status),
-    box("chkCtl", 34, "Duplicate Msg Enable", "&H39,3,1,chkN", 0x39, 3, 1, FieldKind::chkN, Place::Outside, hidden),
-    box("chkCtl", 2, "Counter Out Enable", "&H39,4,1,chkN", 0x39, 4, 1, FieldKind::chkN, Place::Status),
-    box("chkCtl", 6, "Lowcell Alert Control", "&H39,6,1,chk", 0x39, 6, 1, FieldKind::chk, Place::Alerts),
-    combo("cboCtl", 6, "Date Display", "&H3B,3,1,cbo", 0x3B, 3, 1, date_displays, Place::Status),
-    combo("cboCtl", 0, "Paging Display", "&H3B,4,1,cbo", 0x3B, 4, 1, paging_displays, Place::Status),
-    combo("cboRDC", -1, "Reminder Duration Control", "&H3C,6,2,cbo", 0x3C, 6, 2, reminder_durations, Place::Alerts,
-          visible, reminder_duration_data, reminder_tip),
-    box("chkCtl", 1, "Discard Error Message", "&H3D,0,1,chk", 0x3D, 0, 1, FieldKind::chk, Place::Status),
-    combo("cboCtl", 5, "", "&H3D,2,1,cbo", 0x3D, 2, 1, display_standards, Place::Outside),
-    box("chkCtl", 7, "Out-of Service", "&H3D,3,1,chk", 0x3D, 3, 1, FieldKind::chk, Place::Alerts),
-    box("chkCtl", 9, "Manual Write Enable", "&H3D,4,1,chkN", 0x3D, 4, 1, FieldKind::chkN, Place::ManualWrite),
-    combo("cboCtl", 3, "Music Type Select", "&H3D,5,1,cbo", 0x3D, 5, 1, music_type_selects, Place::AlertsStatusPage,
-          visible, {}, "Music type of pager."),
-    box("chkCtl", 5, "Air Program Enable", "&H3D,6,1,chk", 0x3D, 6, 1, FieldKind::chk, Place::Outside),
-    combo("cbologo", -1, "Logo Font", "&H3F,0,4,Lng", 0x3F, 0, 4, logo_fonts, Place::Prompts, visible, logo_font_data,
-          {}, FieldKind::Lng),
-    box("chkCtl", 33, "Lock/Unlock Off", "&H358,0,8,chkN", 0x358, 0, 8, FieldKind::chkN, Place::MenuOfPager),
-    box("chkCtl", 32, "Delete Off", "&H359,0,8,chkN", 0x359, 0, 8, FieldKind::chkN, Place::MenuOfPager),
-    box("chkCtl", 31, "Delete All Off", "&H35A,0,8,chkN", 0x35A, 0, 8, FieldKind::chkN, Place::MenuOfPager),
-    box("chkCtl", 30, "Move To Memo Off", "&H35B,0,8,chkN", 0x35B, 0, 8, FieldKind::chkN, Place::MenuOfPager),
-    box("chkCtl", 29, "History Off", "&H35C,0,8,chkN", 0x35C, 0, 8, FieldKind::chkN, Place::Outside, hidden),
-    box("chkCtl", 39, "24H o'clock", "&H595,3,1,chkN", 0x595, 3, 1, FieldKind::chkN, Place::Outside),
-    box("chkCtl", 36, "RD Key Switch Alert", "&H595,4,1,chkN", 0x595, 4, 1, FieldKind::chkN, Place::Status, by_rule),
-    box("chkCtl", 87, "Reminder Select Tone", "&H595,7,1,chkN", 0x595, 7, 1, FieldKind::chkN,
-        Place::ReminderTonePanel),
-    box("chkCtl", 66, "Multiple Tone", "&H596,2,1,chkN", 0x596, 2, 1, FieldKind::chkN, Place::MusicTone),
-    box("chkCtl", 43, "Multiple Source Prompt", "&H596,3,1,chkN", 0x596, 3, 1, FieldKind::chkN, Place::SourcePrompts),
+    box("chkCtl", 28, "Password Required", mem::password_required, FieldKind::chk, Place::ManualWrite),
+    box("chkCtl", 27, "Password Modification", mem::password_modification, FieldKind::chk, Place::ManualWrite),
+    box("chkCtl", 45, "Always Vibrate", mem::always_vibrate, FieldKind::chkN, Place::MusicTone, by_rule),
+    box("chkCtl", 8, "Direct Show Lamp On", mem::direct_show_lamp_on, FieldKind::chkN, Place::Status, hidden_by_rule),
+    box("chkCtl", 37, "Push Key Lamp On Enable", mem::push_key_lamp_on_enable, FieldKind::chkN, Place::Status),
+    combo("cboCtl", 1, "Read Time Out", mem::read_time_out, lists::read_time_outs, Place::Status),
+    combo("cboCtl", 24, "", mem::read_time_out, lists::read_time_outs, Place::Status),
+    box("chkCtl", 34, "Duplicate Msg Enable", mem::duplicate_msg_enable, FieldKind::chkN, Place::Outside, hidden),
+    box("chkCtl", 2, "Counter Out Enable", mem::counter_out_enable, FieldKind::chkN, Place::Status),
+    box("chkCtl", 6, "Lowcell Alert Control", mem::lowcell_alert_control, FieldKind::chk, Place::Alerts),
+    combo("cboCtl", 6, "Date Display", mem::date_display, lists::date_displays, Place::Status),
+    combo("cboCtl", 0, "Paging Display", mem::paging_display, lists::paging_displays, Place::Status),
+    combo("cboRDC", -1, "Reminder Duration Control", mem::reminder_duration, reminder_texts, Place::Alerts, visible,
+          reminder_values, reminder_tip),
+    box("chkCtl", 1, "Discard Error Message", mem::discard_error_message, FieldKind::chk, Place::Status),
+    combo("cboCtl", 5, "", mem::display_standard, lists::display_standards, Place::Outside),
+    box("chkCtl", 7, "Out-of Service", mem::out_of_service, FieldKind::chk, Place::Alerts),
+    box("chkCtl", 9, "Manual Write Enable", mem::manual_write_enable, FieldKind::chkN, Place::ManualWrite),
+    combo("cboCtl", 3, "Music Type Select", mem::music_type_select, lists::music_type_selects,
+          Place::AlertsStatusPage, visible, {}, "Music type of pager."),
+    box("chkCtl", 5, "Air Program Enable", mem::air_program_enable, FieldKind::chk, Place::Outside),
+    combo("cbologo", -1, "Logo Font", mem::logo_font, logo_font_texts, Place::Prompts, visible, logo_font_values, {},
+          FieldKind::Lng),
+    box("chkCtl", 33, "Lock/Unlock Off", whole(mem::lock_unlock_off), FieldKind::chkN, Place::MenuOfPager),
+    box("chkCtl", 32, "Delete Off", whole(mem::delete_off), FieldKind::chkN, Place::MenuOfPager),
+    box("chkCtl", 31, "Delete All Off", whole(mem::delete_all_off), FieldKind::chkN, Place::MenuOfPager),
+    box("chkCtl", 30, "Move To Memo Off", whole(mem::move_to_memo_off), FieldKind::chkN, Place::MenuOfPager),
+    box("chkCtl", 29, "History Off", whole(mem::history_off), FieldKind::chkN, Place::Outside, hidden),
+    box("chkCtl", 39, "24H o'clock", mem::clock_24h, FieldKind::chkN, Place::Outside),
+    box("chkCtl", 36, "RD Key Switch Alert", mem::rd_key_switch_alert, FieldKind::chkN, Place::Status, by_rule),
+    box("chkCtl", 87, "Reminder Select Tone", mem::reminder_select_tone, FieldKind::chkN, Place::ReminderTonePanel),
+    box("chkCtl", 66, "Multiple Tone", mem::multiple_tone, FieldKind::chkN, Place::MusicTone),
+    box("chkCtl", 43, "Multiple Source Prompt", mem::multiple_source_prompt, FieldKind::chkN, Place::SourcePrompts),
     // Never seen (outside), but the fill still shows it by the "CAP-ON Off" rule.
-    box("chkCtl", 42, "Cap. Priority Modification", "&H596,5,1,chkN", 0x596, 5, 1, FieldKind::chkN, Place::Outside,
+    box("chkCtl", 42, "Cap. Priority Modification", mem::cap_priority_modification, FieldKind::chkN, Place::Outside,
         hidden_by_rule),
-    box("chkCtl", 41, "Vibration Like Beep", "&H596,6,1,chkN", 0x596, 6, 1, FieldKind::chkN, Place::Alerts),
-    box("chkCtl", 40, "Vibrate && Alert At Priority", "&H715,2,1,chkN", 0x715, 2, 1, FieldKind::chkN, Place::Status),
-    box("chkCtl", 44, "Vibrate Off In Charger", "&H715,7,1,chkN", 0x715, 7, 1, FieldKind::chkN, Place::Status, hidden),
-    box("chkCtl", 49, "Filter Match Modification", "&H72D,0,1,chkN", 0x72D, 0, 1, FieldKind::chkN, Place::Outside),
-    box("chkCtl", 67, "Reminder Modification", "&H72D,2,1,chkN", 0x72D, 2, 1, FieldKind::chkN, Place::Outside),
-    box("chkCtl", 48, "Alert Length Modification", "&H72D,3,1,chkN", 0x72D, 3, 1, FieldKind::chkN, Place::Outside),
-    box("chkCtl", 47, "Manual Write", "&H72D,4,1,chkN", 0x72D, 4, 1, FieldKind::chkN, Place::MusicTone, by_rule),
-    box("chkCtl", 46, "Manual Write", "&H72D,5,1,chkN", 0x72D, 5, 1, FieldKind::chkN, Place::SourcePrompts, by_rule),
-    box("chkCtl", 90, "Alert Volume and Length Off", "&H757,0,1,chk", 0x757, 0, 1, FieldKind::chk, Place::Outside,
+    box("chkCtl", 41, "Vibration Like Beep", mem::vibration_like_beep, FieldKind::chkN, Place::Alerts),
+    box("chkCtl", 40, "Vibrate && Alert At Priority", mem::vibrate_alert_at_priority, FieldKind::chkN, Place::Status),
+    box("chkCtl", 44, "Vibrate Off In Charger", mem::vibrate_off_in_charger, FieldKind::chkN, Place::Status, hidden),
+    box("chkCtl", 49, "Filter Match Modification", mem::filter_match_modification, FieldKind::chkN, Place::Outside),
+    box("chkCtl", 67, "Reminder Modification", mem::reminder_modification, FieldKind::chkN, Place::Outside),
+    box("chkCtl", 48, "Alert Length Modification", mem::alert_length_modification, FieldKind::chkN, Place::Outside),
+    box("chkCtl", 47, "Manual Write", mem::music_manual_write, FieldKind::chkN, Place::MusicTone, by_rule),
+    box("chkCtl", 46, "Manual Write", mem::source_manual_write, FieldKind::chkN, Place::SourcePrompts, by_rule),
+    box("chkCtl", 90, "Alert Volume and Length Off", mem::alert_volume_and_length_off, FieldKind::chk, Place::Outside,
         hidden),
-    box("chkCtl", 88, "KeyLock Enable", "&H757,2,1,chkN", 0x757, 2, 1, FieldKind::chkN, Place::Status),
-    box("chkCtl", 86, "Filter For Each Capcode", "&H757,5,1,chkN", 0x757, 5, 1, FieldKind::chkN, Place::Outside),
-    box("chkCtl", 69, "Filter Match As Priority", "&H757,6,1,chkN", 0x757, 6, 1, FieldKind::chkN, Place::Outside),
-    box("chkCtl", 68, "Filter to Maildrop", "&H757,7,1,chkN", 0x757, 7, 1, FieldKind::chkN, Place::Outside),
-    combo("cboCtl", 4, "Alert Volume Level(5=Max)", "&H76D,0,8,cbo", 0x76D, 0, 8, alert_volumes, Place::Alerts, hidden),
-    box("chkCtl", 89, "Repeat Out-of-Range Alert", "&H7D5,7,1,chkN", 0x7D5, 7, 1, FieldKind::chkN, Place::Outside),
+    box("chkCtl", 88, "KeyLock Enable", mem::keylock_enable, FieldKind::chkN, Place::Status),
+    box("chkCtl", 86, "Filter For Each Capcode", mem::filter_for_each_capcode, FieldKind::chkN, Place::Outside),
+    box("chkCtl", 69, "Filter Match As Priority", mem::filter_match_as_priority, FieldKind::chkN, Place::Outside),
+    box("chkCtl", 68, "Filter to Maildrop", mem::filter_to_maildrop, FieldKind::chkN, Place::Outside),
+    combo("cboCtl", 4, "Alert Volume Level(5=Max)", whole(mem::alert_volume), lists::alert_volumes, Place::Alerts,
+          hidden),
+    box("chkCtl", 89, "Repeat Out-of-Range Alert", mem::repeat_out_of_range_alert, FieldKind::chkN, Place::Outside),
 });
+
+// Every bound control of the main window, in the order the fill visits them: the capcode
+// rows, then the others.
+constexpr auto bound_table = [] {
+    std::array<BoundControl, 16 * 5 + other_controls.size()> all{};
+    std::size_t n = 0;
+    for (int slot = 0; slot < 16; ++slot)
+        for (const BoundControl& c : capcode_row(slot))
+            all[n++] = c;
+    for (const BoundControl& c : other_controls)
+        all[n++] = c;
+    return all;
+}();
 
 // ---------------------------------------------------------------------------------------
 // Controls with code of their own.
 
-constexpr std::array<std::string_view, 3> bands{"130-180MHz", "400-499MHz", "929-932MHz"};
-constexpr std::array<std::string_view, 2> capcode_lengths{"Short", "Long"};
-constexpr std::array<std::string_view, 4> mail_alerts{"Disable", "Beep", "1 sec", "16 sec"};
-constexpr std::array<std::string_view, 4> out_of_range_alerts{"Disable", "1 Min", "2 Min", "3 Min"};
-constexpr std::array<int, 4> out_of_range_data{0, 86, 172, 255};
-constexpr std::array<std::string_view, 5> personal_alerts{"continuous", "2 seconds", "8 seconds", "16 seconds",
-                                                          "32 seconds"};
-constexpr std::array<int, 5> personal_alert_data{0, 2, 8, 16, 32};
-constexpr std::array<std::string_view, 5> lockouts{"disable", "30 seconds", "60 seconds", "120 seconds",
-                                                   "175 seconds"};
-constexpr std::array<std::string_view, 4> lamp_times{"10 sec", "30 sec", "60 sec", "120 sec"};
-constexpr std::array<int, 4> lamp_time_data{14, 43, 86, 171};
-constexpr std::array<std::string_view, 8> menu_boxes{"Zoom In/Out Off", "Set Scroll Off", "Set Time Off",
-                                                     "Set Alarm Off",   "Auto Sleep Off", "Power Off Off",
-                                                     "Set Alert Type Off", "CAP-ON Off"};
-constexpr std::array<std::string_view, 14> tones{"Tone 1",  "Tone 2",  "Tone 3",  "Tone 4",    "Music 1",
-                                                 "Music 2", "Music 3", "Music 4", "Music 5",   "Music 6",
-                                                 "Music 7", "Music 8", "Vibration", "Alert & Vibrate"};
-constexpr std::array<int, 14> tone_data{1, 2, 3, 4, 17, 18, 19, 20, 21, 22, 23, 24, 32, 34};
-constexpr std::array<std::string_view, 4> languages{"English", "Spainish", "French", "Portuguese"};
-constexpr std::array<int, 4> language_data{2, 5, 6, 7};
+constexpr auto band_texts = texts_of(lists::bands);
+constexpr auto out_of_range_texts = texts_of(lists::out_of_range_alerts);
+constexpr auto out_of_range_values = values_of(lists::out_of_range_alerts);
+constexpr auto personal_alert_texts = texts_of(lists::personal_alerts);
+constexpr auto personal_alert_values = values_of(lists::personal_alerts);
+constexpr auto lamp_time_texts = texts_of(lists::lamp_times);
+constexpr auto lamp_time_values = values_of(lists::lamp_times);
+constexpr auto alert_type_texts = texts_of(lists::alert_types);
+constexpr auto alert_type_values = values_of(lists::alert_types);
+constexpr auto language_texts = texts_of(lists::languages);
+constexpr auto language_values = values_of(lists::languages);
 
-constexpr std::array<CellRange, 2> band_cells{{{0, 15}, {240, 247}}};
-constexpr std::array<CellRange, 1> capcode_cells{{{146, 239}}};
-constexpr std::array<CellRange, 1> mail_alert_flag_cells{{{59, 59}}};
-constexpr std::array<CellRange, 2> mail_alert_cells{{{884, 898}, {902, 903}}};
-constexpr std::array<CellRange, 2> out_of_range_cells{{{1430, 1430}, {1493, 1493}}};
-constexpr std::array<CellRange, 1> personal_alert_cells{{{899, 899}}};
-constexpr std::array<CellRange, 1> lockout_cells{{{60, 60}}};
-constexpr std::array<CellRange, 1> lamp_cells{{{1472, 1472}}};
-constexpr std::array<CellRange, 1> battery_low_cells{{{946, 946}}};
-constexpr std::array<CellRange, 1> battery_med_cells{{{947, 947}}};
-constexpr std::array<CellRange, 1> battery_high_cells{{{948, 948}}};
-constexpr std::array<CellRange, 1> contrast_cells{{{873, 873}}};
-constexpr std::array<CellRange, 3> menu_cells{{{50, 51}, {248, 254}, {1429, 1429}}};
-constexpr std::array<CellRange, 1> tone_cells{{{49, 49}}};
-constexpr std::array<CellRange, 1> password_cells{{{876, 879}}};
-constexpr std::array<CellRange, 1> rw_password_cells{{{951, 956}}};
-constexpr std::array<CellRange, 2> filter_word_cells{{{1858, 1878}, {2048, 2089}}};
+constexpr CellRange cells(Run r) { return {static_cast<std::uint16_t>(r.at), static_cast<std::uint16_t>(r.last())}; }
+constexpr CellRange cells(Cell c) { return {static_cast<std::uint16_t>(c.at), static_cast<std::uint16_t>(c.at)}; }
+constexpr CellRange cells(Bits b) { return cells(Cell{b.at}); }
+constexpr CellRange cells(Records r) { return cells(r.all()); }
+constexpr CellRange cells(std::int16_t first, std::int16_t last)
+{
+    return {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last)};
+}
+
+constexpr std::array<CellRange, 2> band_cells{{cells(mem::band_block_low), cells(mem::band_block_high)}};
+// The frame records from the mask on, and the capcode records.
+constexpr std::array<CellRange, 1> capcode_cells{{cells(mem::frame_mask_high.at, mem::capcode_records.all().last())}};
+constexpr std::array<CellRange, 1> mail_alert_flag_cells{{cells(mem::mail_alert)}};
+constexpr std::array<CellRange, 2> mail_alert_cells{
+    {cells(mem::mail_alert_lengths), cells(mem::mail_alert_enable.first8, mem::mail_alert_enable.next8)}};
+constexpr std::array<CellRange, 2> out_of_range_cells{{cells(mem::out_of_range_off), cells(mem::out_of_range_time)}};
+constexpr std::array<CellRange, 1> personal_alert_cells{{cells(mem::personal_alert)}};
+constexpr std::array<CellRange, 1> lockout_cells{{cells(mem::lockout_on)}};
+constexpr std::array<CellRange, 1> lamp_cells{{cells(mem::lamp_time)}};
+constexpr std::array<CellRange, 1> battery_low_cells{{cells(mem::battery_levels.at, mem::battery_levels.at)}};
+constexpr std::array<CellRange, 1> battery_med_cells{{cells(mem::battery_levels.at + 1, mem::battery_levels.at + 1)}};
+constexpr std::array<CellRange, 1> battery_high_cells{{cells(mem::battery_levels.at + 2, mem::battery_levels.at + 2)}};
+constexpr std::array<CellRange, 1> contrast_cells{{cells(mem::contrast)}};
+constexpr std::array<CellRange, 3> menu_cells{
+    {cells(mem::menu_all_items.at, mem::alert_type_in_menu.at), cells(mem::menu_list), cells(mem::cap_on_in_menu)}};
+constexpr std::array<CellRange, 1> tone_cells{{cells(mem::default_alert_type)}};
+constexpr std::array<CellRange, 1> password_cells{{cells(mem::manual_password)}};
+constexpr std::array<CellRange, 1> rw_password_cells{{cells(mem::rw_password)}};
+constexpr std::array<CellRange, 2> filter_word_cells{
+    {cells(mem::filter_word_1_length.at, mem::filter_word_1.last()),
+     cells(mem::filter_word_2_length.at, mem::filter_word_3.last())}};
 constexpr std::array<CellRange, 13> prompt_cells{{
-    {256, 835},   {1432, 1451}, {1452, 1471}, {1473, 1492}, {1494, 1513}, {1514, 1533}, {1793, 1812},
-    {1814, 1833}, {1838, 1857}, {1925, 1944}, {1945, 1964}, {1965, 1984}, {1985, 2004},
+    cells(mem::prompt_records),       cells(mem::set_capcode_prompt),      cells(mem::capcode_set_prompt),
+    cells(mem::out_of_range_prompt),  cells(mem::beep_and_vibrate_prompt), cells(mem::charging_prompt),
+    cells(mem::flash_only_prompt),    cells(mem::discrete_beep_prompt),    cells(mem::beeping_prompt),
+    cells(mem::key_lock_prompt),      cells(mem::key_unlock_question_prompt), cells(mem::key_lock_question_prompt),
+    cells(mem::completely_silent_prompt),
 }};
-constexpr std::array<CellRange, 1> source_prompt_cells{{{1024, 1363}}};
-constexpr std::array<CellRange, 2> language_cells{{{58, 58}, {62, 62}}};
-constexpr std::array<CellRange, 4> music_cells{{{960, 960}, {1380, 1427}, {1536, 1791}, {1907, 1924}}};
-constexpr std::array<CellRange, 3> filter_sound_cells{{{1882, 1900}, {2090, 2108}, {2109, 2127}}};
+constexpr std::array<CellRange, 1> source_prompt_cells{{cells(mem::source_prompt_records)}};
+constexpr std::array<CellRange, 2> language_cells{{cells(mem::language_copy), cells(mem::language)}};
+// The reminder's type byte, the capcode sounds' type bytes and patterns, the melody
+// table and the reminder's pattern and notes.
+constexpr std::array<CellRange, 4> music_cells{{
+    cells(mem::reminder_sound.type, mem::reminder_sound.type),
+    cells(mem::capcode_music_types.at, mem::capcode_music_patterns.all().last()),
+    cells(mem::melody_table),
+    cells(mem::reminder_sound.pattern, static_cast<std::int16_t>(mem::reminder_sound.melody + 15)),
+}};
+// Each filter sound's pattern, notes and type byte.
+constexpr std::array<CellRange, 3> filter_sound_cells{{
+    cells(mem::filter_sound_1.pattern, mem::filter_sound_1.type),
+    cells(mem::filter_sound_2.type, static_cast<std::int16_t>(mem::filter_sound_2.melody + 15)),
+    cells(mem::filter_sound_3.type, static_cast<std::int16_t>(mem::filter_sound_3.melody + 15)),
+}};
 
 // The battery level boxes get their entries at start-up from the factory battery list.
 constexpr auto code_table = std::to_array<CodeControl>({
-    {"txtFreq", "Frequency Of Pager", {}, {}, band_cells, "0..15, 240..247", Place::FreqCodes, {}},
-    {"cboDft", "Frequency Range", bands, {}, band_cells, "0..15, 240..247", Place::FreqCodes, {}},
-    {"txtAddr(0..15)", "Cap #01 .. Cap #16", {}, {}, capcode_cells, "176..239 and the frame bytes 146..175",
-     Place::CapcodeAddress, {}},
-    {"cboCapLen(0..7)", "", capcode_lengths, {}, capcode_cells, "176..239 and the frame bytes 146..175",
-     Place::CapcodeAddress, {}},
-    {"cboCapSht(0..7)", "", {}, {}, capcode_cells, "176..239 and the frame bytes 146..175", Place::CapcodeAddress, {}},
-    {"Text1(0..15)", "", {}, {}, capcode_cells, "176..239 and the frame bytes 146..175", Place::CapcodeAddress, {}},
-    {"VScroll1", "", {}, {}, capcode_cells, "176..239 and the frame bytes 146..175", Place::CapcodeAddress, {}},
-    {"chkMailAlert", "Mail Alert", {}, {}, mail_alert_flag_cells, "59 bit 6", Place::CapcodeAddress, {}},
-    {"cboMailAlert(1..15)", "Alert", mail_alerts, {}, mail_alert_cells, "902..903 and 884..898",
-     Place::CapcodeAddress, {}},
-    {"optAuto1", "1st Capcode Auto Increase", {}, {}, {}, "", Place::FreqCodes, {}},
-    {"cboORA", "Out-of Range Alert", out_of_range_alerts, out_of_range_data, out_of_range_cells, "1430 bit 4, 1493",
+    {"txtFreq", "Frequency Of Pager", {}, {}, band_cells, Place::FreqCodes, {}},
+    {"cboDft", "Frequency Range", band_texts, {}, band_cells, Place::FreqCodes, {}},
+    {"txtAddr(0..15)", "Cap #01 .. Cap #16", {}, {}, capcode_cells, Place::CapcodeAddress, {}},
+    {"cboCapLen(0..7)", "", lists::capcode_lengths, {}, capcode_cells, Place::CapcodeAddress, {}},
+    {"cboCapSht(0..7)", "", {}, {}, capcode_cells, Place::CapcodeAddress, {}},
+    {"Text1(0..15)", "", {}, {}, capcode_cells, Place::CapcodeAddress, {}},
+    {"VScroll1", "", {}, {}, capcode_cells, Place::CapcodeAddress, {}},
+    {"chkMailAlert", "Mail Alert", {}, {}, mail_alert_flag_cells, Place::CapcodeAddress, {}},
+    {"cboMailAlert(1..15)", "Alert", lists::mail_alerts, {}, mail_alert_cells, Place::CapcodeAddress, {}},
+    {"optAuto1", "1st Capcode Auto Increase", {}, {}, {}, Place::FreqCodes, {}},
+    {"cboORA", "Out-of Range Alert", out_of_range_texts, out_of_range_values, out_of_range_cells,
      Place::AlertsStatusPage, {}},
-    {"cboPersonAlert", "Personal Alert Length", personal_alerts, personal_alert_data, personal_alert_cells, "899",
+    {"cboPersonAlert", "Personal Alert Length", personal_alert_texts, personal_alert_values, personal_alert_cells,
      Place::AlertsStatusPage, {}},
-    {"cboSLC", "Sequential Lockout", lockouts, {}, lockout_cells, "60 bits 0-1 and bit 3", Place::AlertsStatusPage,
+    {"cboSLC", "Sequential Lockout", lists::sequential_lockouts, {}, lockout_cells, Place::AlertsStatusPage,
      "The pager ignores duplicate transmissions that occur within the selected time period."},
-    {"cboLamp", "", lamp_times, lamp_time_data, lamp_cells, "1472", Place::Status, {}},
-    {"cboBatLev(0)", "Bat. Gauge Level-Low", {}, {}, battery_low_cells, "946",
-     Place::AlertsStatusPage, {}},
-    {"cboBatLev(1)", "Bat. Gauge Level-Med", {}, {}, battery_med_cells, "947",
-     Place::AlertsStatusPage, {}},
-    {"cboBatLev(2)", "Bat. Gauge Level-High", {}, {}, battery_high_cells, "948",
-     Place::AlertsStatusPage, {}},
-    {"Slider1", "Screen Contrast", {}, {}, contrast_cells, "873", Place::AlertsStatusPage, "Screen contrast level."},
-    {"chkMenu(0..7)", "", menu_boxes, {}, menu_cells, "248..254, 51 bit 1, 1429 bit 0, 50 bit 6", Place::MenuOfPager,
-     {}},
-    {"cboTone", "", tones, tone_data, tone_cells, "49", Place::MenuOfPager, {}},
-    {"txtPass", "Password(4 Dec)", {}, {}, password_cells, "876..879", Place::AlertsStatusPage,
+    {"cboLamp", "", lamp_time_texts, lamp_time_values, lamp_cells, Place::Status, {}},
+    {"cboBatLev(0)", "Bat. Gauge Level-Low", {}, {}, battery_low_cells, Place::AlertsStatusPage, {}},
+    {"cboBatLev(1)", "Bat. Gauge Level-Med", {}, {}, battery_med_cells, Place::AlertsStatusPage, {}},
+    {"cboBatLev(2)", "Bat. Gauge Level-High", {}, {}, battery_high_cells, Place::AlertsStatusPage, {}},
+    {"Slider1", "Screen Contrast", {}, {}, contrast_cells, Place::AlertsStatusPage, "Screen contrast level."},
+    {"chkMenu(0..7)", "", lists::menu_boxes, {}, menu_cells, Place::MenuOfPager, {}},
+    {"cboTone", "", alert_type_texts, alert_type_values, tone_cells, Place::MenuOfPager, {}},
+    {"txtPass", "Password(4 Dec)", {}, {}, password_cells, Place::AlertsStatusPage,
      "The password may be required for writed or manual writed."},
-    {"txtPass1", "R/W Password", {}, {}, rw_password_cells, "951..956", Place::FreqCodes, {}},
-    {"txtFilter(0..2)", "Filter Match Word 1: .. 3:", {}, {}, filter_word_cells,
-     "1858 and 1859..1878, 2048 and 2050..2069, 2049 and 2070..2089", Place::Outside, {}},
-    {"txtPrompt(0..32, 50..52, 68..72)", "", {}, {}, prompt_cells,
-     "256..835 and the records at 1432, 1452, 1473, 1494, 1514, 1793, 1814, 1838, 1925, 1945, 1965, 1985",
-     Place::PromptsEdit, {}},
-    {"txtPrompt(33..49)", "", {}, {}, source_prompt_cells, "1024..1363", Place::SourcePrompts, {}},
-    {"cboLng", "Prompt Language Type", languages, language_data, language_cells, "58 bits 0-3 and 62 bits 0-3",
-     Place::Prompts, {}},
+    {"txtPass1", "R/W Password", {}, {}, rw_password_cells, Place::FreqCodes, {}},
+    {"txtFilter(0..2)", "Filter Match Word 1: .. 3:", {}, {}, filter_word_cells, Place::Outside, {}},
+    {"txtPrompt(0..32, 50..52, 68..72)", "", {}, {}, prompt_cells, Place::PromptsEdit, {}},
+    {"txtPrompt(33..49)", "", {}, {}, source_prompt_cells, Place::SourcePrompts, {}},
+    {"cboLng", "Prompt Language Type", language_texts, language_values, language_cells, Place::Prompts, {}},
     {"cboMusicType(0..15, 17)", "Cap #1 Music Type: .. Cap #16 Music Type:, Reminder Tone Type:", {}, {},
-     music_cells, "1380..1395, 960, the tone patterns and the melody table", Place::MusicTone, {}},
-    {"cboMusicType(16, 18, 19)", "Filter Match Sound 1: .. 3:", {}, {}, filter_sound_cells,
-     "1900, 2090, 2109 with their tone patterns and melodies", Place::Outside, {}},
+     music_cells, Place::MusicTone, {}},
+    {"cboMusicType(16, 18, 19)", "Filter Match Sound 1: .. 3:", {}, {}, filter_sound_cells, Place::Outside, {}},
 });
 
 // ---------------------------------------------------------------------------------------
@@ -400,6 +327,14 @@ std::string_view kind_name(FieldKind kind)
     case FieldKind::Lng: return "Lng";
     }
     return {};
+}
+
+std::string field_tag(const BoundControl& c)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%X", unsigned{c.address});
+    return "&H" + std::string(hex) + "," + std::to_string(c.first_bit) + "," + std::to_string(c.bit_count) + ","
+           + std::string(kind_name(c.kind));
 }
 
 std::span<const BoundControl> bound_controls() { return bound_table; }

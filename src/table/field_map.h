@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "table/pager_table.h"
+
 namespace rt593 {
 
 enum class FieldKind { chk, chkN, cbo, chkSource, Lng };
@@ -51,7 +53,6 @@ struct BoundControl {
     int index;                 // index in the array, -1 for a single control
     std::string_view caption;  // caption of a box, or the label beside a combo ("" if none)
     std::string_view tooltip;
-    std::string_view tag;      // as designed, e.g. "&H7D5,7,1,chkN"
     std::uint16_t address;
     std::uint8_t first_bit;
     std::uint8_t bit_count;
@@ -64,7 +65,15 @@ struct BoundControl {
     // Capcode message types: the byte whose bit (same position) is 0 for "Group"
     // (0x384 beside 0x38, 0x385 beside 0x37); -1 for every other control.
     int group_address;
+
+    constexpr Bits field() const
+    {
+        return {static_cast<std::int16_t>(address), first_bit, bit_count};
+    }
 };
+
+// The control's Tag as the window carries it, e.g. "&H7D5,7,1,chkN".
+std::string field_tag(const BoundControl& c);
 
 // A control whose cells are handled by code of its own (capcodes, frequency, prompts...).
 struct CellRange {
@@ -78,7 +87,6 @@ struct CodeControl {
     std::span<const std::string_view> entries;
     std::span<const int> item_data;
     std::span<const CellRange> cells;  // every byte the control's code reads or writes
-    std::string_view storage;          // the same, with bits, as a person reads it
     Place place;
     std::string_view tooltip;
 };

@@ -1,5 +1,7 @@
 #include "table/pager_table.h"
 
+#include "table/memory_map.h"
+
 namespace rt593 {
 
 std::string PagerTable::text_at(int address, int length) const
@@ -50,7 +52,8 @@ void set_field(PagerTable& t, std::int16_t address, std::uint8_t first_bit, std:
 std::uint16_t compute_prompt_checksum(const PagerTable& t)
 {
     std::uint32_t s = 0;
-    for (int i = prompt_area_first; i <= prompt_area_last; ++i)
+    const Run area = mem::prompt_records.all();
+    for (int i = area.at; i <= area.last(); ++i)
         s = (s + t[i]) & 0xFFFFu;
     return static_cast<std::uint16_t>(s);
 }

@@ -14,15 +14,35 @@ inline constexpr int tbl_size = 4096;
 inline constexpr int tbl_last = 4095;
 inline constexpr int tbl_sum_at = 4090;  // low byte of prompt_checksum; high byte at 4089
 
-inline constexpr int prompt_area_first = 256;
-inline constexpr int prompt_area_last = 835;
-inline constexpr int model_text_at = 2016;
-inline constexpr std::string_view model_text = "RT593 V01.09";
-inline constexpr int version_record_at = 2042;  // 2042..2045
-inline constexpr int contrast_at = 873;
-inline constexpr int rw_password_at = 951;  // 951..956
-inline constexpr int write_marker_at = 992;
-inline constexpr int band_id_at = 241;
+// The shapes of the memory map's names (table/memory_map.h).
+
+// One byte.
+struct Cell {
+    std::int16_t at;
+};
+
+// Bits first_bit .. first_bit + bit_count - 1 of one byte.
+struct Bits {
+    std::int16_t at;
+    std::uint8_t first_bit;
+    std::uint8_t bit_count;
+};
+
+// `length` bytes from `at`: a number, a text or a block.
+struct Run {
+    std::int16_t at;
+    std::int16_t length;
+    constexpr int last() const { return at + length - 1; }
+};
+
+// `count` records of `size` bytes from `at`.
+struct Records {
+    std::int16_t at;
+    std::int16_t size;
+    std::int16_t count;
+    constexpr Run record(int i) const { return Run{static_cast<std::int16_t>(at + i * size), size}; }
+    constexpr Run all() const { return Run{at, static_cast<std::int16_t>(size * count)}; }
+};
 
 class PagerTable {
 public:
@@ -33,6 +53,8 @@ public:
 
     std::uint8_t& operator[](int i) { return cells_[static_cast<std::size_t>(i)]; }
     std::uint8_t operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
+    std::uint8_t& operator[](Cell c) { return (*this)[c.at]; }
+    std::uint8_t operator[](Cell c) const { return (*this)[c.at]; }
 
     Cells& cells() { return cells_; }
     const Cells& cells() const { return cells_; }
@@ -43,10 +65,13 @@ public:
 
     // Text stored one byte per character (already in the pager's code page).
     std::string text_at(int address, int length) const;
+    std::string text_at(Run r) const { return text_at(r.at, r.length); }
     void put_text(int address, std::string_view bytes);
     // Big-endian multi-byte numbers, as the pager stores them.
     std::uint32_t be_at(int address, int length) const;
+    std::uint32_t be_at(Run r) const { return be_at(r.at, r.length); }
     void put_be(int address, int length, std::uint32_t value);
+    void put_be(Run r, std::uint32_t value) { put_be(r.at, r.length, value); }
 
     bool operator==(const PagerTable&) const = default;
 
@@ -67,18 +92,17 @@ std::uint8_t get_field(const PagerTable& t, std::int16_t address, std::uint8_t f
 // value that fits, exactly as the pager's own tools have always done.
 void set_field(PagerTable& t, std::int16_t address, std::uint8_t first_bit, std::uint8_t value, std::uint8_t count);
 
+// The same by the memory map's names.
+inline std::uint8_t get_field(const PagerTable& t, Bits f) { return get_field(t, f.at, f.first_bit, f.bit_count); }
+inline void set_field(PagerTable& t, Bits f, std::uint8_t value) { set_field(t, f.at, f.first_bit, value, f.bit_count); }
+// A whole byte as a field, for the boxes that show one.
+constexpr Bits whole(Cell c) { return {c.at, 0, 8}; }
+
 // 16-bit sum of the prompt area 256..835.
 std::uint16_t compute_prompt_checksum(const PagerTable& t);
 // Stores the sum at 4089 (high) and 4090 (low).
 void prompt_checksum(PagerTable& t);
 // True when cells 4089/4090 hold the sum of the prompt area.
 bool prompt_checksum_ok(const PagerTable& t);
-
-// Shift helpers used by the field primitives and the links.
-constexpr std::int32_t shl_long(std::int32_t v, int n) { return static_cast<std::int32_t>(static_cast<std::int64_t>(v) * (std::int64_t{1} << n)); }
-constexpr std::int32_t shr_long(std::int32_t v, int n) { return static_cast<std::int32_t>(v / (std::int64_t{1} << n)); }
-constexpr void shr_long_in_place(std::int32_t& v, int n) { v = shr_long(v, n); }
-constexpr std::uint8_t shl_byte(std::uint8_t v, int n) { return static_cast<std::uint8_t>(v << n); }
-constexpr std::uint8_t shr_byte(std::uint8_t v, int n) { return static_cast<std::uint8_t>(v >> n); }
 
 }  // namespace rt593

@@ -1,11 +1,10 @@
 #include "table/shown_value.h"
 
+#include "table/memory_map.h"
+
 namespace rt593 {
 namespace {
 
-constexpr std::uint16_t alert_volume_at = 1901;
-constexpr std::uint16_t prompt_mode_at = 0x32;
-constexpr std::int16_t multiple_source_prompt_at = 1430;
 
 std::uint8_t field(const PagerTable& t, const BoundControl& c)
 {
@@ -13,14 +12,14 @@ std::uint8_t field(const PagerTable& t, const BoundControl& c)
 }
 
 // 0 while "Forward" heads the prompt mode list, 1 when it is missing.
-int forward_offset(const PagerTable& t) { return get_field(t, multiple_source_prompt_at, 3, 1) == 1 ? 0 : 1; }
+int forward_offset(const PagerTable& t) { return get_field(t, mem::multiple_source_prompt) == 1 ? 0 : 1; }
 
 }  // namespace
 
 std::vector<std::string_view> shown_entries(const PagerTable& t, const BoundControl& c)
 {
     std::vector<std::string_view> list(c.entries.begin(), c.entries.end());
-    if (c.kind == FieldKind::cbo && c.address == prompt_mode_at && forward_offset(t) == 1 && !list.empty())
+    if (c.kind == FieldKind::cbo && c.address == mem::prompt_control.at && forward_offset(t) == 1 && !list.empty())
         list.erase(list.begin());
     return list;
 }
@@ -45,13 +44,13 @@ int shown_selection(const PagerTable& t, const BoundControl& c)
     }
 
     int selection = v;
-    if (c.address == alert_volume_at) {
+    if (c.address == mem::alert_volume.at) {
         // The fill clamps the stored volume; here it is only shown clamped.
-        selection = t[alert_volume_at] >= 5 ? 4 : t[alert_volume_at];
+        selection = t[mem::alert_volume] >= 5 ? 4 : t[mem::alert_volume];
     } else if (c.group_address >= 0) {
         const auto group = get_field(t, static_cast<std::int16_t>(c.group_address), c.first_bit, c.bit_count);
         selection = group == 0 ? 2 : v;
-    } else if (c.address == prompt_mode_at) {
+    } else if (c.address == mem::prompt_control.at) {
         selection = v - forward_offset(t);
     }
     const auto count = static_cast<int>(shown_entries(t, c).size());

@@ -1,5 +1,6 @@
 #include "ui/about_box.h"
 
+#include "table/model_text.h"
 #include "ui/message_box.h"
 
 #include <QFrame>
@@ -37,18 +38,17 @@ QPixmap pager_picture(int size)
     return pix;
 }
 
-QString AboutBox::title_text(const QString& interface_kind)
+QString AboutBox::title_text(InterfaceKind kind)
 {
-    const QString kind = interface_kind == QLatin1String("LPT") ? QStringLiteral("LPT") : QStringLiteral("USB");
-    return QStringLiteral(" RT593 V1.09").left(6) + QStringLiteral("(%1) Pager Programmer").arg(kind);
+    return QString::fromStdString(about_title(interface_name(kind)));
 }
 
 QString AboutBox::version_text()
 {
-    return QStringLiteral("Version 1.09(2014.3.7)");
+    return QString::fromStdString(about_version());
 }
 
-AboutBox::AboutBox(const QString& interface_kind, QWidget* parent)
+AboutBox::AboutBox(InterfaceKind kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
@@ -65,7 +65,7 @@ AboutBox::AboutBox(const QString& interface_kind, QWidget* parent)
     picture->setPixmap(pager_picture(64));
     picture->setAlignment(Qt::AlignCenter);
 
-    lblTitle = new QLabel(title_text(interface_kind), this);
+    lblTitle = new QLabel(title_text(kind), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     QFont title_font = lblTitle->font();
     title_font.setPointSizeF(title_font.pointSizeF() * 1.4);

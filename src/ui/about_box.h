@@ -1,6 +1,8 @@
 // frmAbout: the program's title and version, shown modally from Help > About.
 #pragma once
 
+#include "link/programmer_link.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -12,11 +14,11 @@ namespace rt593 {
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    // `interface_kind` is "USB" or "LPT".
-    explicit AboutBox(const QString& interface_kind, QWidget* parent = nullptr);
+    // `kind`: the board this program was started for.
+    explicit AboutBox(InterfaceKind kind, QWidget* parent = nullptr);
 
     // " RT593(USB) Pager Programmer" or " RT593(LPT) Pager Programmer".
-    static QString title_text(const QString& interface_kind);
+    static QString title_text(InterfaceKind kind);
     static QString version_text();
 
     QLabel* lblTitle = nullptr;

@@ -65,7 +65,7 @@ void attach_box_filter(QLineEdit* box, std::function<void()> on_focus, std::func
 namespace {
 
 template <class Items>
-QStringList texts_of(const Items& items)
+QStringList entry_texts(const Items& items)
 {
     QStringList out;
     for (const auto& item : items)
@@ -74,7 +74,7 @@ QStringList texts_of(const Items& items)
 }
 
 template <class Items>
-QList<int> values_of(const Items& items)
+QList<int> entry_values(const Items& items)
 {
     QList<int> out;
     for (const auto& item : items)
@@ -129,21 +129,21 @@ QComboBox* AlertsPage::selector(const QString& name, const QString& label, const
 
 void AlertsPage::build()
 {
-    cboPersonAlert_ = selector(QStringLiteral("cboPersonAlert"), qs(personal_alert_label), texts_of(personal_alert_items),
-                               values_of(personal_alert_items));
-    cboORA_ = selector(QStringLiteral("cboORA"), qs(out_of_range_label), texts_of(out_of_range_items),
-                       values_of(out_of_range_items));
+    cboPersonAlert_ = selector(QStringLiteral("cboPersonAlert"), qs(personal_alert_label), entry_texts(lists::personal_alerts),
+                               entry_values(lists::personal_alerts));
+    cboORA_ = selector(QStringLiteral("cboORA"), qs(out_of_range_label), entry_texts(lists::out_of_range_alerts),
+                       entry_values(lists::out_of_range_alerts));
     QStringList slc;
-    for (auto e : sequential_lockout_items)
+    for (auto e : lists::sequential_lockouts)
         slc << qs(e);
     cboSLC_ = selector(QStringLiteral("cboSLC"), qs(sequential_lockout_label), slc, {}, qs(sequential_lockout_tooltip));
-    cboLamp_ = selector(QStringLiteral("cboLamp"), {}, texts_of(lamp_items), values_of(lamp_items));
+    cboLamp_ = selector(QStringLiteral("cboLamp"), {}, entry_texts(lists::lamp_times), entry_values(lists::lamp_times));
     for (int i = 0; i < 3; ++i) {
         cboBatLev_[static_cast<std::size_t>(i)] =
             selector(indexed_name("cboBatLev", i), qs(battery_labels[static_cast<std::size_t>(i)]),
-                     texts_of(battery_items()), values_of(battery_items()));
+                     entry_texts(battery_items()), entry_values(battery_items()));
     }
-    cboTone_ = selector(QStringLiteral("cboTone"), {}, texts_of(tone_items), values_of(tone_items));
+    cboTone_ = selector(QStringLiteral("cboTone"), {}, entry_texts(lists::alert_types), entry_values(lists::alert_types));
 
     // The pager menu boxes, in the "Menu Of Pager" frame beside the tagged ones.
     for (int k = 0; k < menu_box_count; ++k) {
@@ -156,7 +156,7 @@ void AlertsPage::build()
             parent = ctx_.outside;
             geometry = o.geometry;
         }
-        auto* box = make_check(parent, name, qs(menu_captions[static_cast<std::size_t>(k)]), geometry);
+        auto* box = make_check(parent, name, qs(lists::menu_boxes[static_cast<std::size_t>(k)]), geometry);
         chkMenu_[static_cast<std::size_t>(k)] = box;
         connect(box, &QCheckBox::toggled, this, [this, k] { menu_changed(k); });
     }
@@ -284,7 +284,7 @@ void AlertsPage::read_pass1()
     txtPass1_->setText(from_std(view.text));
     show_masked(txtPass1_, view.masked);
     // Restricted users see it only when their password file allows the read password.
-    const AccessLevel& a = ctx_.st.access;
+    const AccessSettings& a = ctx_.st.program.access;
     const bool shown = a.user_level == 0 || a.read_password_on;
     lblPass1_->setVisible(shown);
     txtPass1_->setVisible(shown);

@@ -224,7 +224,7 @@ void Binding::Impl::create_bound(const BoundControl& c)
             });
         }
     }
-    ui::set_tag(w, qs(c.tag));
+    ui::set_tag(w, QString::fromStdString(field_tag(c)));
     if (c.hidden_at_start)
         w->setVisible(false);
     add(w);

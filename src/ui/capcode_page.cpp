@@ -85,8 +85,8 @@ void CapcodePage::build()
                                QRect(4 + column_rect(CapcodeColumn::AlertLabel, 0).x(), 20, 112, check_height));
     connect(chkMailAlert_, &QCheckBox::toggled, this, &CapcodePage::master_switch_changed);
 
-    const QStringList lengths = entry_list(capcode_length_entries);
-    const QStringList alerts = entry_list(mail_alert_entries);
+    const QStringList lengths = entry_list(lists::capcode_lengths);
+    const QStringList alerts = entry_list(lists::mail_alerts);
 
     for (int s = 0; s < capcode_slots; ++s) {
         const auto i = static_cast<std::size_t>(s);
@@ -132,7 +132,7 @@ void CapcodePage::build()
                            QStringLiteral("1st capcode always increments by one after writed."));
     connect(optAuto1_, &QCheckBox::toggled, this, [this](bool on) {
         set_auto_increase(cs_, on);
-        st_.auto_increase = on;
+        st_.program.auto_increase = on;
     });
     measure();
 }
@@ -150,7 +150,7 @@ void CapcodePage::sync_state()
     for (int p = 0; p < capcode_pairs; ++p)
         cs_.pair_long[static_cast<std::size_t>(p)] = pair_long(p);
     cs_.capcode_in_gap = st_.capcode_in_gap;
-    cs_.auto_increase = st_.auto_increase;
+    cs_.auto_increase = st_.program.auto_increase;
 }
 
 void CapcodePage::show_boxes()

@@ -27,18 +27,17 @@ LinkHooks window_link_hooks(MainWindow& form)
     return hooks;
 }
 
-void install_connection_monitor(MainWindow& form, UsbLink& link)
+void install_connection_monitor(MainWindow& form, ProgrammerLink& link)
 {
-    if (form.state().interface_kind != QLatin1String(interface_usb))
-        return;
+    const LinkTraits& traits = link.traits();
+    form.set_board_watch({traits.watches_connection, !traits.watches_connection});
     form.hooks().connect_board = [&form, &link] {
-        link.starting_up = form.state().starting_up;
-        const bool found = link.usb_find_board();
-        link.starting_up = false;
+        const bool found = link.connect_board(form.state().starting_up);
+        link.park();
         return found;
     };
-    form.hooks().timer1_tick = [&link] { link.monitor_tick(); };
-    form.hooks().exit_command = [&link] { link.exit_command(); };
+    form.hooks().timer1_tick = [&link] { link.tick(); };
+    form.hooks().exit_command = [&link] { link.release(); };
 }
 
 }  // namespace rt593

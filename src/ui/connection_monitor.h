@@ -1,19 +1,21 @@
-// The serial board as the main window shows it: the status line and the Pager menu follow
-// the board's connection, Timer1 runs the once-a-second check, and leaving the program
-// releases the board.
+// The programmer board as the main window shows it: the start-up search, the Timer1 tick
+// (the serial board's connection check, or the parallel port's resting state) and the
+// release of the board when the program ends.
 #pragma once
 
+#include "link/programmer_link.h"
 #include "link/usb_link.h"
 
 namespace rt593 {
 
 class MainWindow;
 
-// How the link reaches the window: the status line with the Pager menu, and Timer1.
+// How the serial link reaches the window: the status line with the Pager menu, and Timer1.
 LinkHooks window_link_hooks(MainWindow& form);
 
-// The board search of start-up, the Timer1 tick and the exit command (mode "r" when a
-// board is known), for the serial board. Nothing is installed for the other board kind.
-void install_connection_monitor(MainWindow& form, UsbLink& link);
+// The board search of start-up (followed by the board's resting state), the Timer1 tick
+// and the exit command. Whether the status line shows the connection and whether Timer1
+// runs from the first second come from the link's traits.
+void install_connection_monitor(MainWindow& form, ProgrammerLink& link);
 
 }  // namespace rt593

@@ -23,8 +23,8 @@ void FrequencyPage::build(QWidget* page, QRect line)
     const QString tip = qs(frequency_box_tooltip);
     make_label(frame_, QStringLiteral("lblRange"), qs(frequency_range_label), QRect(8, top + 2, 124, check_height));
     QStringList bands;
-    for (auto b : band_items)
-        bands << qs(b);
+    for (const ListEntry& b : lists::bands)
+        bands << qs(b.text);
     cboDft_ = make_combo(frame_, QStringLiteral("cboDft"), bands, QRect(134, top, 118, combo_height));
     connect(cboDft_, &QComboBox::currentIndexChanged, this, &FrequencyPage::band_changed);
 

@@ -2,9 +2,11 @@
 
 #include "settings/alerts.h"
 #include "table/factory.h"
+#include "table/model_text.h"
 #include "ui/about_box.h"
 #include "ui/background.h"
 #include "ui/binding.h"
+#include "ui/create_setup.h"
 #include "ui/eb_slider.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -110,12 +112,11 @@ QFont window_font()
     return font;
 }
 
-MainWindow::MainWindow(const QString& interface_kind, QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(InterfaceKind kind, QWidget* parent) : QMainWindow(parent), kind_(kind)
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(window_font());
     setWindowIcon(QIcon(pager_picture(32)));
-    state_.interface_kind = interface_kind;
 
     inner_ = new QWidget(this);
     setCentralWidget(inner_);
@@ -144,6 +145,7 @@ MainWindow::MainWindow(const QString& interface_kind, QWidget* parent) : QMainWi
     modes->addButton(ModifyOpt);
     modes->addButton(WriteOpt);
     ModifyOpt->setChecked(true);
+    state_.program.modify_mode = true;
     connect(ModifyOpt, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             apply_mode(false);
@@ -277,6 +279,10 @@ void MainWindow::build_menus()
                                    &MainWindow::file_save_as);
     mnuFile->addSeparator();
     mnuSetupDisks = mnuFile->addAction(QStringLiteral("Create Setup Disks"), this, &MainWindow::setup_disks);
+    hooks_.setup_disks = [this] {
+        CreateSetup window(state_.app_folder, this);
+        window.exec();
+    };
     mnuExit = mnuFile->addAction(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), this, &QWidget::close);
 
     mnuPager = bar->addMenu(QStringLiteral("Pager"));
@@ -311,7 +317,7 @@ void MainWindow::build_menus()
 
 QString MainWindow::base_caption() const
 {
-    return QStringLiteral("Norvale ") + state_.interface_kind + QStringLiteral(" RT593 V1.09");
+    return QString::fromStdString(window_caption(interface_name(kind_)));
 }
 
 void MainWindow::attach(Binding& b)
@@ -369,7 +375,7 @@ void MainWindow::place_slider(QWidget* frame, QPoint at)
 void MainWindow::slider_changed()
 {
     const ContrastView view =
-        contrast_change(state_.table, slider_->Value(), state_.loaded_contrast, state_.contrast_changed);
+        contrast_change(state_.table, slider_->Value(), state_.program.loaded_contrast, state_.program.contrast_changed);
     slider_digit_->setText(QString::number(view.value));
     QPalette pal = slider_sample_->palette();
     pal.setColor(QPalette::WindowText, QColor(view.grey, view.grey, view.grey));
@@ -378,7 +384,7 @@ void MainWindow::slider_changed()
 
 void MainWindow::read_contrast()
 {
-    const ContrastView view = fill_contrast(state_.table, state_.loaded_contrast, state_.contrast_changed);
+    const ContrastView view = fill_contrast(state_.table, state_.program.loaded_contrast, state_.program.contrast_changed);
     // Setting the value runs the slider's change routine, as moving it would.
     slider_->setValue(view.value);
 }
@@ -419,6 +425,7 @@ void MainWindow::set_write_mode(bool write)
 
 void MainWindow::apply_mode(bool write)
 {
+    state_.program.modify_mode = !write;
     set_edit_controls_enabled(inner_, !write);
     slider_->setVisible(!write);
     if (!write && hooks_.set_frame)
@@ -434,7 +441,7 @@ void MainWindow::pager_command(int action)
 {
     Timer1->stop();
     give_focus_to_background();
-    state_.pager_action = action;
+    state_.program.pager_action = action;
     QCoreApplication::processEvents();
     if (state_.entry_rejected) {
         state_.entry_rejected = false;
@@ -446,6 +453,9 @@ void MainWindow::pager_command(int action)
 
 void MainWindow::setup_disks()
 {
+    // Only a user of full rights makes password files; the item is hidden for the others.
+    if (state_.program.access.user_level != 0)
+        return;
     give_focus_to_background();
     QCoreApplication::processEvents();
     if (state_.entry_rejected) {
@@ -458,7 +468,7 @@ void MainWindow::setup_disks()
 
 void MainWindow::about()
 {
-    AboutBox box(state_.interface_kind, this);
+    AboutBox box(kind_, this);
     box.exec();
 }
 
@@ -548,7 +558,7 @@ void MainWindow::factory_effects()
 {
     state_.table = build_factory_table();
     setWindowTitle(base_caption());
-    lblMsg->setVisible(state_.interface_kind == QLatin1String(interface_usb));
+    lblMsg->setVisible(board_watch_.status_line);
 
     const FactoryBlocks& blocks = factory_blocks();
     for (int i = 0; i < 3; ++i) {
@@ -570,14 +580,14 @@ void MainWindow::factory_effects()
 
 void MainWindow::hide_restricted_commands()
 {
-    if (state_.access.user_level == 0)
+    if (state_.program.access.user_level == 0)
         return;
     mnuSetupDisks->setVisible(false);
     ModifyOpt->hide();
     WriteOpt->hide();
     if (auto* pll = findChild<QWidget*>(QStringLiteral("picPLL")))
         pll->hide();
-    if (!state_.access.read_password_on) {
+    if (!state_.program.access.read_password_on) {
         for (const char* name : {"Label6(2)", "txtPass1"}) {
             if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
                 w->hide();
@@ -597,7 +607,7 @@ void MainWindow::load_default_table()
     state_.quiet_file_op = false;
 }
 
-std::optional<AccessLevel> MainWindow::ask_password()
+std::optional<AccessSettings> MainWindow::ask_password()
 {
     const MasterPasswordSetting master = load_master_password(to_fs_path(state_.app_folder));
     if (!master.error.empty())
@@ -611,7 +621,7 @@ bool MainWindow::start_up()
         hooks_.build();
 
     // 1. The parallel port's resting state is refreshed from the first second on.
-    if (state_.interface_kind == QLatin1String(interface_lpt))
+    if (board_watch_.timer_from_start)
         Timer1->start();
     // 2.
     if (hooks_.measure_capcodes)
@@ -627,10 +637,10 @@ bool MainWindow::start_up()
     if (state_.app_folder.isEmpty())
         state_.app_folder = QCoreApplication::applicationDirPath();
     // 5. The password decides the user level; every other way out ends the program.
-    std::optional<AccessLevel> access = hooks_.password ? hooks_.password() : ask_password();
+    std::optional<AccessSettings> access = hooks_.password ? hooks_.password() : ask_password();
     if (!access)
         return false;
-    state_.access = *access;
+    state_.program.access = *access;
     // 8. The factory table and what it does to the window.
     factory_effects();
     // 10. The programmer board.
@@ -642,7 +652,7 @@ bool MainWindow::start_up()
         show_message(this, QStringLiteral("The Programmed Board is not responding!"), Icon::Exclamation);
     }
     state_.starting_up = false;
-    if (!found && state_.access.need_board)
+    if (!found && state_.program.access.need_board)
         return false;
     // 11, 12.
     capture_layout();
@@ -657,7 +667,7 @@ bool MainWindow::start_up()
     // 15.
     hide_restricted_commands();
     // 16.
-    state_.contrast_changed = false;
+    state_.program.contrast_changed = false;
     // 17.
     load_default_table();
     return true;

@@ -2,6 +2,7 @@
 // message line, start-up and the scaling of the whole content on resize.
 #pragma once
 
+#include "link/programmer_link.h"
 #include "ui/app_state.h"
 
 #include <QFont>
@@ -30,7 +31,7 @@ class EBSlider;  // ui/eb_slider.h
 // empty entry is skipped (or takes the default named beside it).
 struct MainWindowHooks {
     // Start-up step 5. Default: the modal password dialog; nullopt ends the program.
-    std::function<std::optional<AccessLevel>()> password;
+    std::function<std::optional<AccessSettings>()> password;
     // Start-up step 10. Default: no board (the message of a failed search is the
     // hook's own business).
     std::function<bool()> connect_board;
@@ -40,7 +41,7 @@ struct MainWindowHooks {
     std::function<void()> timer1_tick;
     // Help > Check Firmware.
     std::function<void()> check_firmware;
-    // File > Create Setup Disks. Default: a message that it is not available.
+    // File > Create Setup Disks. Default: the CreateSetup window, modally.
     std::function<void()> setup_disks;
 
     // Binding: every bound control created into the pages (before start-up runs).
@@ -62,6 +63,14 @@ struct MainWindowHooks {
     std::function<void()> recognise_band;
 };
 
+// How the main window treats the programmer board between operations.
+struct BoardWatch {
+    // The status line `lblMsg` shows whether the board is connected.
+    bool status_line = true;
+    // Timer1 runs from the first second of start-up (the board's resting state).
+    bool timer_from_start = false;
+};
+
 // Property names the layout capture stores on every control it scales.
 inline constexpr const char* design_geometry_property = "designGeometry";  // QRect
 inline constexpr const char* design_font_size_property = "designFontSize";  // double
@@ -79,13 +88,17 @@ public:
     static constexpr int design_inner_width = 732;   // 10980 twips
     static constexpr int design_inner_height = 583;  // 8745 twips
 
-    // `interface_kind`: "USB" or "LPT", the build's transport.
-    explicit MainWindow(const QString& interface_kind = QString::fromLatin1(interface_usb), QWidget* parent = nullptr);
+    // `kind`: the board this program was started for; it names the window and the About box.
+    explicit MainWindow(InterfaceKind kind = InterfaceKind::Usb, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     AppState& state() { return state_; }
     const AppState& state() const { return state_; }
     MainWindowHooks& hooks() { return hooks_; }
+    InterfaceKind interface_kind() const { return kind_; }
+    // Set by the board's connection monitor before start-up.
+    void set_board_watch(BoardWatch watch) { board_watch_ = watch; }
+    const BoardWatch& board_watch() const { return board_watch_; }
 
     // Plugs the binding's start-up and resize steps into the hooks and keeps the pointer.
     // The binding is made on `binding_host(form)` (ui/binding.h).
@@ -176,11 +189,13 @@ private:
     void load_default_table();
     void give_focus_to_background();
     void slider_changed();
-    std::optional<AccessLevel> ask_password();
+    std::optional<AccessSettings> ask_password();
     void apply_mode(bool write);
     void select_band(int entry);
 
     AppState state_;
+    InterfaceKind kind_;
+    BoardWatch board_watch_;
     MainWindowHooks hooks_;
     Binding* binding_ = nullptr;
     QWidget* inner_ = nullptr;

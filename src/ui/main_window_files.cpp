@@ -1,6 +1,7 @@
 #include "ui/file_commands.h"
 
 #include "files/table_file.h"
+#include "settings/frequency.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
@@ -38,17 +39,6 @@ QString qt_dialog(QWidget* parent, bool for_save, const QString& folder)
 QString from_std(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-// The band list entry a loaded table names in the high nibble of cell 241, or -1.
-int band_entry_of(const PagerTable& t)
-{
-    switch (t[241] >> 4) {
-    case 1: return 0;
-    case 4: return 1;
-    case 8: return 2;
-    default: return -1;
-    }
 }
 
 }  // namespace
@@ -121,9 +111,9 @@ void MainWindow::file_open()
     s.filling_controls = true;
     if (hooks_.recognise_band) {
         hooks_.recognise_band();
-    } else if (const int band = band_entry_of(s.table); band >= 0) {
+    } else if (const auto band = recognise_band(s.table)) {
         if (auto* cboDft = findChild<QComboBox*>(QStringLiteral("cboDft")))
-            cboDft->setCurrentIndex(band);
+            cboDft->setCurrentIndex(*band);
     }
     s.filling_controls = false;
     if (hooks_.init_ctl)

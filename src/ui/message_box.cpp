@@ -33,6 +33,15 @@ bool default_question(QWidget* parent, const QString& text, Icon icon)
     return box.exec() == QMessageBox::Yes;
 }
 
+bool default_choice(QWidget* parent, const QString& text, Icon icon, Choice buttons)
+{
+    const bool retry = buttons == Choice::RetryCancel;
+    const QMessageBox::StandardButton yes = retry ? QMessageBox::Retry : QMessageBox::Ok;
+    QMessageBox box(to_qt(icon), message_title(), text, yes | QMessageBox::Cancel, parent);
+    box.setDefaultButton(yes);
+    return box.exec() == yes;
+}
+
 MessageSink& message_sink()
 {
     static MessageSink sink;
@@ -42,6 +51,12 @@ MessageSink& message_sink()
 QuestionSink& question_sink()
 {
     static QuestionSink sink;
+    return sink;
+}
+
+ChoiceSink& choice_sink()
+{
+    static ChoiceSink sink;
     return sink;
 }
 
@@ -67,6 +82,11 @@ QuestionSink set_question_sink(QuestionSink sink)
     return std::exchange(question_sink(), std::move(sink));
 }
 
+ChoiceSink set_choice_sink(ChoiceSink sink)
+{
+    return std::exchange(choice_sink(), std::move(sink));
+}
+
 void show_message(QWidget* parent, const QString& text, Icon icon)
 {
     if (message_sink())
@@ -80,6 +100,13 @@ bool ask_yes_no(QWidget* parent, const QString& text, Icon icon)
     if (question_sink())
         return question_sink()(parent, text, icon);
     return default_question(parent, text, icon);
+}
+
+bool ask_choice(QWidget* parent, const QString& text, Icon icon, Choice buttons)
+{
+    if (choice_sink())
+        return choice_sink()(parent, text, icon, buttons);
+    return default_choice(parent, text, icon, buttons);
 }
 
 void MessageBoxPrompt::message(std::string_view text, Icon icon)

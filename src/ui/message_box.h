@@ -18,13 +18,20 @@ using MessageSink = std::function<void(QWidget* parent, const QString& text, Ico
 // Asks a modal Yes/No question; true means Yes.
 using QuestionSink = std::function<bool(QWidget* parent, const QString& text, Icon icon)>;
 
+// The two-button boxes other than Yes/No.
+enum class Choice { OkCancel, RetryCancel };
+// Asks a modal OK/Cancel or Retry/Cancel question; true means OK or Retry.
+using ChoiceSink = std::function<bool(QWidget* parent, const QString& text, Icon icon, Choice buttons)>;
+
 // Install a replacement (tests); an empty function restores the QMessageBox default.
 // Each returns the sink that was installed before.
 MessageSink set_message_sink(MessageSink sink);
 QuestionSink set_question_sink(QuestionSink sink);
+ChoiceSink set_choice_sink(ChoiceSink sink);
 
 void show_message(QWidget* parent, const QString& text, Icon icon = Icon::None);
 bool ask_yes_no(QWidget* parent, const QString& text, Icon icon = Icon::Question);
+bool ask_choice(QWidget* parent, const QString& text, Icon icon, Choice buttons);
 
 // The title every box carries.
 QString message_title();

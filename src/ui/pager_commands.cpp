@@ -1,6 +1,6 @@
 #include "ui/pager_commands.h"
 
-#include "link/usb_link.h"
+#include "settings/frequency.h"
 #include "ui/binding.h"
 #include "ui/main_window.h"
 
@@ -22,14 +22,13 @@ QString indexed(const char* name, int index)
 
 }  // namespace
 
-PagerCommands::PagerCommands(MainWindow& form, UsbLink& link, GuiOperator& op)
+PagerCommands::PagerCommands(MainWindow& form, ProgrammerLink& link, GuiOperator& op)
     : form_(form), link_(link), op_(op)
 {
     OperationHooks hooks;
     hooks.refresh_after_read = [this](PagerTable& t) { refresh_after_read(t); };
     hooks.init_ctl = [this](PagerTable& t) { refill_after_contrast(t); };
-    ops_ = std::make_unique<PagerOperations>(link_, op_, prog_, form_.state().interface_kind.toStdString(),
-                                             std::move(hooks));
+    ops_ = std::make_unique<PagerOperations>(link_, op_, form_.state().program, std::move(hooks));
 }
 
 PagerCommands::~PagerCommands()
@@ -43,40 +42,17 @@ void PagerCommands::install()
     form_.hooks().check_firmware = [this] { check_firmware(); };
 }
 
-// The operations keep their flags in ProgramState; the window keeps them in AppState.
-// They meet around every operation and every refill the operations ask for.
-void PagerCommands::load_state()
-{
-    const AppState& st = form_.state();
-    prog_.pager_action = st.pager_action;
-    prog_.transfer_failed = st.transfer_failed;
-    prog_.auto_increase = st.auto_increase;
-    prog_.access.user_level = static_cast<std::uint8_t>(st.access.user_level);
-    prog_.access.need_board = st.access.need_board;
-    prog_.access.read_password_on = st.access.read_password_on;
-    prog_.access.bit_delay_us = st.access.bit_delay_us;
-    prog_.contrast_changed = st.contrast_changed;
-    prog_.loaded_contrast = st.loaded_contrast;
-    prog_.modify_mode = form_.ModifyOpt && form_.ModifyOpt->isChecked();
-}
-
-void PagerCommands::store_state()
-{
-    AppState& st = form_.state();
-    st.transfer_failed = prog_.transfer_failed;
-    st.contrast_changed = prog_.contrast_changed;
-    st.loaded_contrast = prog_.loaded_contrast;
-}
-
 void PagerCommands::run(int action)
 {
-    form_.state().pager_action = action;
+    form_.state().program.pager_action = action;
     ProgrammingWindow window(&form_);
     window_ = &window;
     op_.set_view(&window);
     window.activated = [this] { activate(); };
     window.write_clicked = [this] { write_click(); };
     window.exec();
+    // The window has closed: the board goes back to its resting state.
+    link_.park();
     op_.set_view(nullptr);
     window_ = nullptr;
     // The Write button's own work ends with the main window enabled; a window closed by
@@ -86,16 +62,11 @@ void PagerCommands::run(int action)
 
 bool PagerCommands::board_found()
 {
-    // With the serial board the connection timer guards the Pager menu; the other board
-    // is looked for whenever the window starts work.
-    if (form_.state().interface_kind == QLatin1String(interface_usb))
-        return true;
-    return form_.hooks().connect_board && form_.hooks().connect_board();
+    return link_.board_for_operation();
 }
 
 void PagerCommands::finish()
 {
-    store_state();
     if (!window_)
         return;
     window_->set_busy(false);
@@ -108,12 +79,12 @@ void PagerCommands::activate()
         return;
     ProgrammingWindow& w = *window_;
     AppState& st = form_.state();
-    load_state();
+    const ProgramState& prog = st.program;
     if (!board_found()) {
         finish();
         return;
     }
-    switch (prog_.pager_action) {
+    switch (prog.pager_action) {
     case action_read:
         w.set_busy(true);
         ops_->tbl_readall(st.table, 0, tbl_last);
@@ -121,8 +92,8 @@ void PagerCommands::activate()
     case action_write:
         if (ops_->refuse_write_in_modify_mode())
             break;
-        w.lblAuto1->setVisible(prog_.auto_increase);
-        if (prog_.auto_increase) {
+        w.lblAuto1->setVisible(prog.auto_increase);
+        if (prog.auto_increase) {
             // Nothing is written until the user presses Write.
             w.show_series_controls(true, true);
             w.cmdWrite->setFocus();
@@ -161,14 +132,12 @@ void PagerCommands::write_click()
         return;
     }
 
-    load_state();
     w.set_busy(true);
     static CapcodeState no_rows;
     CapcodeState& capcodes = form_.binding() ? form_.binding()->capcode_state() : no_rows;
     const PagerOperations::SeriesStep step = ops_->write_next_pager(st.table, capcodes);
     if (step.increase && step.increase->ok())
         show_increased_capcode(capcodes);
-    store_state();
     w.set_busy(false);
 
     w.set_buttons_enabled(true);
@@ -182,9 +151,7 @@ void PagerCommands::write_click()
 
 void PagerCommands::check_firmware()
 {
-    load_state();
     ops_->check_firmware();
-    store_state();
 }
 
 void PagerCommands::refresh_after_read(PagerTable& table)
@@ -193,10 +160,9 @@ void PagerCommands::refresh_after_read(PagerTable& table)
     st.filling_controls = true;
     // With filling_controls set the band list only shows the band; its default register
     // block is not copied over what was just read.
-    if (const auto entry = band_entry_of(table))
+    if (const auto entry = recognise_band(table))
         if (auto* cboDft = form_.findChild<QComboBox*>(QStringLiteral("cboDft")))
             cboDft->setCurrentIndex(*entry);
-    store_state();
     // The pair lengths first as well: the fill formats each capcode box by the length its
     // pair shows, and the window may still show the lengths of the table before the read.
     if (form_.hooks().read_CapLen)
@@ -206,17 +172,14 @@ void PagerCommands::refresh_after_read(PagerTable& table)
     if (form_.hooks().read_CapLen)
         form_.hooks().read_CapLen();
     st.filling_controls = false;
-    load_state();
 }
 
 void PagerCommands::refill_after_contrast(PagerTable&)
 {
-    store_state();
+    // The fill of the contrast slider takes the level it shows as the loaded one, in the
+    // very state the write goes on with.
     if (form_.hooks().init_ctl)
         form_.hooks().init_ctl();
-    // The fill of the contrast slider takes the level it shows as the loaded one.
-    prog_.loaded_contrast = form_.state().loaded_contrast;
-    prog_.contrast_changed = form_.state().contrast_changed;
 }
 
 void PagerCommands::show_increased_capcode(const CapcodeState& capcodes)

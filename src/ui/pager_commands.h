@@ -15,11 +15,10 @@
 namespace rt593 {
 
 class MainWindow;
-class UsbLink;
 
 class PagerCommands final {
 public:
-    PagerCommands(MainWindow& form, UsbLink& link, GuiOperator& op);
+    PagerCommands(MainWindow& form, ProgrammerLink& link, GuiOperator& op);
     ~PagerCommands();
     PagerCommands(const PagerCommands&) = delete;
     PagerCommands& operator=(const PagerCommands&) = delete;
@@ -43,8 +42,6 @@ public:
     // The Write button of the series mode, callable directly.
     void write_click();
 
-    ProgramState& program_state() { return prog_; }
-
 private:
     void activate();
     void finish();  // the action is over: the window closes
@@ -52,14 +49,11 @@ private:
     void refresh_after_read(PagerTable& table);
     void refill_after_contrast(PagerTable& table);
     void show_increased_capcode(const CapcodeState& capcodes);
-    void load_state();
-    void store_state();
     void set_main_window_enabled(bool enabled);
 
     MainWindow& form_;
-    UsbLink& link_;
+    ProgrammerLink& link_;
     GuiOperator& op_;
-    ProgramState prog_;
     std::unique_ptr<PagerOperations> ops_;
     QPointer<ProgrammingWindow> window_;
 };

@@ -96,10 +96,7 @@ void PasswordDialog::ok_clicked()
         std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())), master_, to_fs_path(file));
     txtPassword->setText(QString::fromStdString(check.box_text));
     if (check.accepted()) {
-        access_.user_level = check.access.user_level;
-        access_.need_board = check.access.need_board;
-        access_.read_password_on = check.access.read_password_on;
-        access_.bit_delay_us = check.access.bit_delay_us;
+        access_ = check.access;
         outcome_ = Outcome::Accepted;
         QDialog::done(QDialog::Accepted);
         return;
@@ -116,7 +113,7 @@ void PasswordDialog::ok_clicked()
         end_program();
 }
 
-std::optional<AccessLevel> run_password_dialog(const QString& app_folder, const MasterPassword& master, QWidget* parent)
+std::optional<AccessSettings> run_password_dialog(const QString& app_folder, const MasterPassword& master, QWidget* parent)
 {
     PasswordDialog dialog(app_folder, master, parent);
     // The main window is not shown yet: the dialog stands in the middle of the screen.

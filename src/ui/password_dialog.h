@@ -28,7 +28,7 @@ public:
 
     Outcome outcome() const { return outcome_; }
     // Valid once accepted.
-    const AccessLevel& access() const { return access_; }
+    const AccessSettings& access() const { return access_; }
     int failures() const { return failures_; }
 
     QLabel* lblPrompt = nullptr;
@@ -49,12 +49,12 @@ private:
     QString app_folder_;
     MasterPassword master_;
     Outcome outcome_ = Outcome::Waiting;
-    AccessLevel access_;
+    AccessSettings access_;
     int failures_ = 0;
 };
 
 // Shows the dialog modally; nullopt when the program has to end.
-std::optional<AccessLevel> run_password_dialog(const QString& app_folder, const MasterPassword& master,
+std::optional<AccessSettings> run_password_dialog(const QString& app_folder, const MasterPassword& master,
                                                QWidget* parent = nullptr);
 
 }  // namespace rt593

@@ -144,7 +144,7 @@ void PromptsPage::build()
         make_label(prompts_frame, QStringLiteral("lblLng"), QStringLiteral("Prompt Language Type"),
                    QRect(lx, row_top(0) + 1, x - lx - 4, check_height));
         QStringList languages;
-        for (const auto& e : language_entries)
+        for (const auto& e : lists::languages)
             languages << qs(e.text);
         cboLng_ = make_combo(prompts_frame, QStringLiteral("cboLng"), languages,
                              QRect(x, row_top(0) - 1, w, combo_height));
@@ -247,7 +247,7 @@ void PromptsPage::apply_logo_font()
     const PagerTable& t = ctx_.st.table;
     const int width = logo_width(t);
     QFont f = logo->font();
-    f.setBold(width == logo_font_entries[0].width);
+    f.setBold(width == logo_font_widths[0]);
     logo->setFont(f);
     logo->setMaxLength(std::max(width, static_cast<int>(logo->text().size())));
     logo->resize(text_width(f, width + 1), logo->height());

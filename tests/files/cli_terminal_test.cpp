@@ -118,9 +118,9 @@ TEST_F(PassfileOnATerminal, AsksTheUsersPasswordTwiceWithoutEcho)
 {
     Terminal t(args(), {"RT593_MASTER_PASSWORD=Teal_Vix"});
     ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.wait_for("Password of the restricted user: ")) << t.shown();
+    ASSERT_TRUE(t.wait_for("New password of the restricted user: ")) << t.shown();
     t.type("b71234");
-    ASSERT_TRUE(t.wait_for("Repeat the password of the restricted user: ")) << t.shown();
+    ASSERT_TRUE(t.wait_for("Repeat the new password of the restricted user: ")) << t.shown();
     t.type("b71234");
     EXPECT_EQ(t.finish(), 0) << t.shown();
     EXPECT_EQ(t.shown().find("b71234"), std::string::npos) << "echoed: " << t.shown();
@@ -136,12 +136,12 @@ TEST_F(PassfileOnATerminal, TwoDifferentEntriesWriteNothing)
 {
     Terminal t(args(), {"RT593_MASTER_PASSWORD=Teal_Vix"});
     ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.wait_for("Password of the restricted user: ")) << t.shown();
+    ASSERT_TRUE(t.wait_for("New password of the restricted user: ")) << t.shown();
     t.type("b71234");
-    ASSERT_TRUE(t.wait_for("Repeat the password of the restricted user: ")) << t.shown();
+    ASSERT_TRUE(t.wait_for("Repeat the new password of the restricted user: ")) << t.shown();
     t.type("b71235");
     EXPECT_EQ(t.finish(), 1) << t.shown();
-    EXPECT_NE(t.shown().find("the two entries differ; no password file was written"), std::string::npos)
+    EXPECT_NE(t.shown().find("the two entries of the new password of the restricted user differ"), std::string::npos)
         << t.shown();
     EXPECT_FALSE(fs::exists(out));
 }
@@ -151,7 +151,7 @@ TEST_F(PassfileOnATerminal, TheVariableIsTakenWithoutAsking)
     Terminal t(args(), {"RT593_MASTER_PASSWORD=Teal_Vix", "RT593_USER_PASSWORD=0f9876"});
     ASSERT_TRUE(t.started());
     EXPECT_EQ(t.finish(), 0) << t.shown();
-    EXPECT_EQ(t.shown().find("Password of the restricted user"), std::string::npos) << t.shown();
+    EXPECT_EQ(t.shown().find("password of the restricted user"), std::string::npos) << t.shown();
     const PasswordFileRead read = read_password_file(out);
     ASSERT_TRUE(read.bytes) << read.error;
     EXPECT_EQ(decode_password_file(*read.bytes).password, "0F9876");

@@ -2,6 +2,8 @@
 #include "files/master_password.h"
 #include "files/password_file.h"
 #include "files/table_file.h"
+#include "table/memory_map.h"
+#include "table/model_text.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ PagerTable model_table()
 {
     PagerTable t;
     t.fill(0x11);
-    t.put_text(model_text_at, model_text);
+    t.put_text(mem::model_text.at, model_text);
     return t;
 }
 
@@ -58,18 +60,15 @@ TEST_F(FileModes, FilesThatGuardAccessAreOwnerWritableOnlyWhateverTheUmask)
     }
 }
 
-TEST_F(FileModes, AReplacedGuardFileLosesWriteRightsOfOthers)
+TEST_F(FileModes, AReplacedGuardFileGetsTheGuardModeWhateverItHad)
 {
     with_umask(0, [&] { save_guards(); });
-    struct Case {
-        mode_t before, after;
-    };
-    for (const Case c : {Case{0666, 0644}, Case{0777, 0644}, Case{0600, 0600}, Case{0640, 0640}}) {
-        ASSERT_EQ(::chmod((dir / "rt593.conf").c_str(), c.before), 0);
-        ASSERT_EQ(::chmod((dir / "pager.dat").c_str(), c.before), 0);
+    for (const mode_t before : {mode_t{0666}, mode_t{0777}, mode_t{0620}, mode_t{0600}}) {
+        ASSERT_EQ(::chmod((dir / "rt593.conf").c_str(), before), 0);
+        ASSERT_EQ(::chmod((dir / "pager.dat").c_str(), before), 0);
         save_guards();
-        EXPECT_EQ(mode_of(dir / "rt593.conf"), c.after) << std::oct << c.before;
-        EXPECT_EQ(mode_of(dir / "pager.dat"), c.after) << std::oct << c.before;
+        EXPECT_EQ(mode_of(dir / "rt593.conf"), 0644u) << std::oct << before;
+        EXPECT_EQ(mode_of(dir / "pager.dat"), 0644u) << std::oct << before;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/as_ordinary_user.h"
 #include "temp_dir.h"
+#include "table/memory_map.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ PagerTable patterned_table()
     PagerTable t;
     for (int i = 0; i < tbl_size; ++i)
         t[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    t.put_text(model_text_at, model_text);
+    t.put_text(mem::model_text.at, model_text);
     return t;
 }
 
@@ -109,7 +110,7 @@ TEST_F(TableFile, RefusedFilesLeaveTheTableAsItWas)
     const PagerTable good = patterned_table();
     auto with_model = [&](std::string_view text) {
         PagerTable t = good;
-        t.put_text(model_text_at, text);
+        t.put_text(mem::model_text.at, text);
         return file_image(t, tbl_size);
     };
     struct Case {
@@ -137,11 +138,11 @@ TEST_F(TableFile, RefusedFilesLeaveTheTableAsItWas)
 TEST_F(TableFile, AnotherVersionOfTheSameModelLoads)
 {
     PagerTable t = patterned_table();
-    t.put_text(model_text_at, "RT593 V02.31");
+    t.put_text(mem::model_text.at, "RT593 V02.31");
     write_bytes(file, file_image(t, tbl_size));
     PagerTable loaded;
     EXPECT_TRUE(load_table_file(file, loaded).ok());
-    EXPECT_EQ(loaded.text_at(model_text_at, 12), "RT593 V02.31");
+    EXPECT_EQ(loaded.text_at(mem::model_text.at, 12), "RT593 V02.31");
 }
 
 TEST_F(TableFile, FilesThatCannotBeReadAreReportedAndChangeNothing)

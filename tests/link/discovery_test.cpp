@@ -5,7 +5,7 @@
 #include "link/frames.h"
 #include "link/qt_serial_port.h"
 #include "link/registry_access.h"
-#include "link/simulated_link.h"
+#include "sim/simulated_link.h"
 #include "sim/pty_board.h"
 
 #include <gtest/gtest.h>

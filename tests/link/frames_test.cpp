@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 
 namespace rt593 {
@@ -137,6 +138,44 @@ TEST(Frames, IdentifyReplyCheck)
     Frame wrong_op = bytes("NorvaleTek", {0x35, 0x53, 0x02, 0x01, 0x09, 0x00, 0x35 + 0x53 + 2 + 1 + 9});
     EXPECT_FALSE(identify_reply_ok(wrong_op));
     EXPECT_FALSE(identify_reply_ok(mode_ack()));
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes header_then(const Bytes& rest)
+{
+    Bytes b{'N', 'o', 'r', 'v', 'a', 'l', 'e', 'T', 'e', 'k'};
+    b.insert(b.end(), rest.begin(), rest.end());
+    return b;
+}
+
+int sum_from_class_byte(const Bytes& frame, std::size_t end)
+{
+    return std::accumulate(frame.begin() + 10, frame.begin() + std::ptrdiff_t(end), 0) & 0xFFFF;
+}
+
+TEST(FrameTemplates, FixedLeadingBytes)
+{
+    const auto& b = frame_templates();
+    EXPECT_EQ(b.identify_request, header_then({0x35, 0x52, 0x03, 0x00, 0x00, 0x00, 0x00, 0x8A}));
+    EXPECT_EQ(b.identify_reply, header_then({0x35, 0x52, 0x02}));
+    EXPECT_EQ(b.mode_request, header_then({0x35, 0x53, 0x02}));
+    EXPECT_EQ(b.mode_ack, header_then({0x35, 0x53, 0x01, 0x06, 0x00, 0x8F}));
+    EXPECT_EQ(b.read_request, header_then({0x36, 0x52, 0x04}));
+    EXPECT_EQ(b.write_request, header_then({0x36, 0x53}));
+    EXPECT_EQ(b.write_ack, header_then({0x36, 0x53, 0x01, 0x06, 0x00, 0x8D}));
+}
+
+TEST(FrameTemplates, CompleteFramesCarryTheirChecksums)
+{
+    const auto& b = frame_templates();
+    ASSERT_EQ(b.identify_request.size(), 18u);
+    EXPECT_EQ(sum_from_class_byte(b.identify_request, 16), b.identify_request[16] * 256 + b.identify_request[17]);
+    ASSERT_EQ(b.mode_ack.size(), 16u);
+    EXPECT_EQ(sum_from_class_byte(b.mode_ack, 14), b.mode_ack[14] * 256 + b.mode_ack[15]);
+    // Replies about pager memory carry the sum less 3.
+    ASSERT_EQ(b.write_ack.size(), 16u);
+    EXPECT_EQ(sum_from_class_byte(b.write_ack, 14) - 3, b.write_ack[14] * 256 + b.write_ack[15]);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "support/boardsim_process.h"
 #include "files/password_file.h"
 #include "table/pager_table.h"
+#include "table/memory_map.h"
 
 #include <gtest/gtest.h>
 
@@ -154,8 +155,8 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
         const std::string bytes = slurp(dir / "start.tbl");
         std::copy(bytes.begin(), bytes.end(), t.cells().begin());
     }
-    t.put_text(rw_password_at, "7Q7Q7Q");
-    t[contrast_at] = 0x02;
+    t.put_text(mem::rw_password.at, "7Q7Q7Q");
+    t[mem::contrast.at] = 0x02;
     {
         std::ofstream f(dir / "mine.tbl", std::ios::binary);
         f.write(reinterpret_cast<const char*>(t.cells().data()), tbl_size);
@@ -167,7 +168,7 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
     const std::string written = slurp(saved);
     ASSERT_EQ(written.size(), 4096u);
     EXPECT_EQ(written.substr(951, 6), "7Q7Q7Q");
-    EXPECT_EQ(static_cast<std::uint8_t>(written[write_marker_at]), 1);
+    EXPECT_EQ(static_cast<std::uint8_t>(written[mem::write_marker.at]), 1);
 
     const std::string log = slurp(trace);
     EXPECT_NE(log.find(" TX 4E 6F 72 76 61 6C 65 54 65 6B 35 52 03 00 00 00 00 8A"), std::string::npos);
@@ -179,7 +180,7 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // A restricted write keeps the pager's contrast level.
-    EXPECT_EQ(written[contrast_at], slurp(dir / "start.tbl")[contrast_at]);
+    EXPECT_EQ(written[mem::contrast.at], slurp(dir / "start.tbl")[mem::contrast.at]);
 
     // The pager now has a password: verify asks for it.
     {

@@ -3,6 +3,8 @@
 
 #include "link/version_masks.h"
 #include "table/factory.h"
+#include "table/memory_map.h"
+#include "settings/frequency.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +103,8 @@ TEST(ReadRefresh, BandEntryFromByte241)
     };
     for (const auto& [byte, entry] : cases) {
         PagerTable t;
-        t[band_id_at] = byte;
-        EXPECT_EQ(band_entry_of(t), entry) << int(byte);
+        t[mem::band_id.at] = byte;
+        EXPECT_EQ(recognise_band(t), entry) << int(byte);
     }
 }
 
@@ -138,7 +140,7 @@ TEST(Contrast, MergeKeepsTheTablesHighNibbleAndThePagersLevel)
 TEST(Read, WholePagerIntoTheTable)
 {
     OpsRig rig;
-    rig.board.memory()[band_id_at] = 0x43;
+    rig.board.memory()[mem::band_id.at] = 0x43;
     prompt_checksum(rig.board.memory());
     PagerTable table = marked_table(1);
 
@@ -219,22 +221,22 @@ TEST(Write, LevelZeroPreparesTheImageAndVerifies)
 {
     OpsRig rig;
     rig.board.set_version_record(31);
-    rig.board.memory()[contrast_at] = 0x07;
+    rig.board.memory()[mem::contrast.at] = 0x07;
     rig.state.pager_action = action_write;
     PagerTable table = marked_table(3);
-    table[write_marker_at] = 0;
-    table[contrast_at] = 0x02;
+    table[mem::write_marker.at] = 0;
+    table[mem::contrast.at] = 0x02;
     table[300] ^= 0x55;  // prompt area changed since the checksum was stored
 
     EXPECT_TRUE(rig.ops->write_and_verify(table));
 
     EXPECT_EQ(rig.board.memory(), table);
     EXPECT_FALSE(rig.state.transfer_failed);
-    EXPECT_EQ(table[write_marker_at], 1);
+    EXPECT_EQ(table[mem::write_marker.at], 1);
     EXPECT_TRUE(prompt_checksum_ok(table));
     const auto record = make_version_record(31);
-    EXPECT_TRUE(std::equal(record.begin(), record.end(), table.cells().begin() + version_record_at));
-    EXPECT_EQ(table[contrast_at], 0x02);  // level 0 keeps its own contrast
+    EXPECT_TRUE(std::equal(record.begin(), record.end(), table.cells().begin() + mem::version_record.at));
+    EXPECT_EQ(table[mem::contrast.at], 0x02);  // level 0 keeps its own contrast
     EXPECT_EQ(rig.init_ctls, 0);
     // No model text, no password and no contrast at level 0: the record, the image, the check.
     EXPECT_EQ(rig.requests(), concat(concat({record_read}, whole_memory('w')), whole_memory('r')));
@@ -441,18 +443,18 @@ TEST(Restricted, ContrastOfThePagerSurvivesTheWrite)
     for (const auto& c : cases) {
         OpsRig rig;
         rig.board.set_pager_password(no_password_text);
-        rig.board.memory()[contrast_at] = 0xA6;
+        rig.board.memory()[mem::contrast.at] = 0xA6;
         rig.restrict_to(c.level, c.read_password_on);
         rig.state.pager_action = action_write;
         rig.state.contrast_changed = c.contrast_changed;
         rig.state.loaded_contrast = 2;
         PagerTable table = marked_table(13);
-        table[contrast_at] = 0x32;
+        table[mem::contrast.at] = 0x32;
 
         ASSERT_TRUE(rig.ops->write_and_verify(table));
 
-        EXPECT_EQ(table[contrast_at], c.expected) << int(c.level) << c.contrast_changed;
-        EXPECT_EQ(rig.board.memory()[contrast_at], c.expected);
+        EXPECT_EQ(table[mem::contrast.at], c.expected) << int(c.level) << c.contrast_changed;
+        EXPECT_EQ(rig.board.memory()[mem::contrast.at], c.expected);
         EXPECT_EQ(rig.init_ctls, c.init_ctls);
         EXPECT_EQ(rig.state.loaded_contrast, c.init_ctls ? 6 : 2);
         auto expected = c.before_record;
@@ -569,7 +571,7 @@ TEST(PagerPasswordCheck, WriteAsksOnceAndItsVerifyDoesNot)
     rig.op.passwords = {"A1B2C3", "A1B2C3"};
     PagerTable table = marked_table(19);
     // The table carries the same password, so the pager keeps one after the write.
-    table.put_text(rw_password_at, "A1B2C3");
+    table.put_text(mem::rw_password.at, "A1B2C3");
     EXPECT_TRUE(rig.ops->write_and_verify(table));
     EXPECT_EQ(rig.op.password_asks(), 1);
     EXPECT_EQ(rig.requests(),
@@ -623,25 +625,6 @@ TEST(ModifyMode, OnlyLevelZeroIsRefused)
     }
 }
 
-TEST(Dispatch, ParallelPortIsNotAvailableYet)
-{
-    OpsRig rig(SimImage::Factory, interface_kind_lpt);
-    PagerTable table = marked_table(23);
-    const PagerTable before = table;
-    EXPECT_FALSE(rig.ops->tbl_readall(table, 0, tbl_last));
-    EXPECT_TRUE(rig.state.transfer_failed);
-    rig.state.transfer_failed = false;
-    EXPECT_FALSE(rig.ops->tbl_writeall(table, 0, tbl_last));
-    EXPECT_TRUE(rig.state.transfer_failed);
-    rig.state.transfer_failed = false;
-    EXPECT_FALSE(rig.ops->verify(table, 0, tbl_last));
-    EXPECT_TRUE(rig.state.transfer_failed);
-    EXPECT_FALSE(rig.ops->check_firmware().has_value());
-    EXPECT_EQ(rig.op.texts(), std::vector<std::string>(4, std::string(msg_lpt_unavailable)));
-    EXPECT_EQ(table, before);
-    EXPECT_TRUE(rig.requests().empty());
-}
-
 CapcodeState capcodes_of(const PagerTable& t)
 {
     CapcodeState st;
@@ -663,7 +646,7 @@ TEST(Series, ThreePagersWithIncreasingCapcodes)
     std::vector<std::string> programmed;
     for (int pager = 0; pager < 3; ++pager) {
         rig.board.memory().fill(0);  // the next pager on the board
-        rig.board.memory().put_text(model_text_at, model_text);
+        rig.board.memory().put_text(mem::model_text.at, model_text);
         const auto step = rig.ops->write_next_pager(table, st);
         ASSERT_TRUE(step.programmed) << pager;
         ASSERT_TRUE(step.increase.has_value());

@@ -5,6 +5,8 @@
 #include "link_test_support.h"
 
 #include "link/operations.h"
+#include "table/memory_map.h"
+#include "settings/frequency.h"
 
 #include <deque>
 #include <memory>
@@ -88,7 +90,7 @@ struct Request {
 
 // A board, its link and the operations, as the programming window would have them.
 struct OpsRig {
-    explicit OpsRig(SimImage image = SimImage::Factory, std::string_view kind = interface_kind_usb) : board(image)
+    explicit OpsRig(SimImage image = SimImage::Factory) : board(image)
     {
         SerialDevice sim;
         sim.path = "sim:";
@@ -108,10 +110,10 @@ struct OpsRig {
         OperationHooks hooks;
         hooks.refresh_after_read = [this](PagerTable& t) {
             ++refreshes;
-            refreshed_band = band_entry_of(t);
+            refreshed_band = recognise_band(t);
         };
         hooks.init_ctl = [this](PagerTable&) { ++init_ctls; };
-        ops = std::make_unique<PagerOperations>(*link, op, state, kind, hooks);
+        ops = std::make_unique<PagerOperations>(*link, op, state, hooks);
     }
 
     void restrict_to(std::uint8_t level, bool read_password_on)
@@ -165,7 +167,7 @@ inline PagerTable marked_table(std::uint8_t seed)
     PagerTable t;
     for (int i = 0; i < tbl_size; ++i)
         t[i] = static_cast<std::uint8_t>((i * 13 + seed) & 0xFF);
-    t.put_text(model_text_at, model_text);
+    t.put_text(mem::model_text.at, model_text);
     prompt_checksum(t);
     return t;
 }

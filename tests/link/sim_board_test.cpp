@@ -4,6 +4,7 @@
 #include "link/version_masks.h"
 #include "sim/sim_board.h"
 #include "table/factory.h"
+#include "table/memory_map.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 std::span<const std::uint8_t, version_record_size> record_of(const PagerTable& t)
 {
-    return std::span<const std::uint8_t, version_record_size>(t.cells().data() + version_record_at, version_record_size);
+    return std::span<const std::uint8_t, version_record_size>(t.cells().data() + mem::version_record.at, version_record_size);
 }
 
 TEST(VersionMasks, DistinctNonZeroAndSelfChecking)
@@ -42,17 +43,17 @@ TEST(SimBoardMemory, ErasedAndFactoryImages)
 
     const SimBoard factory(SimImage::Factory);
     const PagerTable& m = factory.memory();
-    EXPECT_EQ(m.text_at(model_text_at, 12), "RT593 V01.09");
+    EXPECT_EQ(m.text_at(mem::model_text.at, 12), "RT593 V01.09");
     EXPECT_TRUE(prompt_checksum_ok(m));
     EXPECT_TRUE(version_record_valid(record_of(m)));
-    EXPECT_EQ(m[version_record_at], sim_default_version);
-    EXPECT_EQ(m[write_marker_at], 1);
+    EXPECT_EQ(m[mem::version_record.at], sim_default_version);
+    EXPECT_EQ(m[mem::write_marker.at], 1);
     // Apart from what a write stores, it is the factory table.
     PagerTable expected = build_factory_table();
     prompt_checksum(expected);
-    expected[write_marker_at] = 1;
+    expected[mem::write_marker.at] = 1;
     for (int i = 0; i < 4; ++i)
-        expected[version_record_at + i] = m[version_record_at + i];
+        expected[mem::version_record.at + i] = m[mem::version_record.at + i];
     EXPECT_EQ(m, expected);
 }
 
@@ -122,11 +123,11 @@ TEST(SimBoardFaults, ParsedFromTheirNames)
         {"wrong-checksum", [](const SimBoard& b) { return b.faults.wrong_checksum; }},
         {"plain-sum", [](const SimBoard& b) { return b.faults.plain_sum; }},
         {"hang-up=3", [](const SimBoard& b) { return b.faults.hang_up_after_block == 3; }},
-        {"other-model", [](const SimBoard& b) { return b.memory().text_at(model_text_at, 12) == "RT594 V01.09"; }},
-        {"bad-version", [](const SimBoard& b) { return b.memory().text_at(model_text_at, 12) == "RT593 VAB.CD"; }},
-        {"password=Ab3456", [](const SimBoard& b) { return b.memory().text_at(rw_password_at, 6) == "Ab3456"; }},
+        {"other-model", [](const SimBoard& b) { return b.memory().text_at(mem::model_text.at, 12) == "RT594 V01.09"; }},
+        {"bad-version", [](const SimBoard& b) { return b.memory().text_at(mem::model_text.at, 12) == "RT593 VAB.CD"; }},
+        {"password=Ab3456", [](const SimBoard& b) { return b.memory().text_at(mem::rw_password.at, 6) == "Ab3456"; }},
         {"bad-prompt-checksum", [](const SimBoard& b) { return !prompt_checksum_ok(b.memory()); }},
-        {"firmware=19", [](const SimBoard& b) { return b.memory()[version_record_at] == 19 && version_record_valid(record_of(b.memory())); }},
+        {"firmware=19", [](const SimBoard& b) { return b.memory()[mem::version_record.at] == 19 && version_record_valid(record_of(b.memory())); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -2,6 +2,7 @@
 #include "cli/pager_trace.h"
 
 #include "link/frames.h"
+#include "table/memory_map.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ const std::string password_hex = "37 51 37 51 37 51";
 std::vector<std::uint8_t> block_with_password()
 {
     std::vector<std::uint8_t> data(block_size, 0xA5);
-    std::copy(password.begin(), password.end(), data.begin() + (rw_password_at - block_at));
+    std::copy(password.begin(), password.end(), data.begin() + (mem::rw_password.at - block_at));
     return data;
 }
 

@@ -1,5 +1,5 @@
-// The selectors' lists live next to their rules and in the field map the window and the
-// CLI lay out; both must say the same.
+// The selectors' lists live once (table/control_lists.h); the field map the window and
+// the CLI lay out must show them with their values.
 #include "settings/alerts.h"
 #include "settings/alerts_menu.h"
 #include "settings/frequency.h"
@@ -21,7 +21,7 @@ const CodeControl* code_control(std::string_view name)
 }
 
 void expect_same_list(std::string_view name, std::span<const std::string_view> entries, std::span<const int> data,
-                      std::span<const SelectorItem> items)
+                      std::span<const ListEntry> items)
 {
     ASSERT_EQ(entries.size(), items.size()) << name;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -37,17 +37,17 @@ TEST(FieldMapAgreement, SelectorsWithValues)
 {
     struct Case {
         std::string_view name;
-        std::span<const SelectorItem> items;
+        std::span<const ListEntry> items;
     };
-    for (const Case& c : {Case{"cboORA", out_of_range_items}, Case{"cboPersonAlert", personal_alert_items},
-                          Case{"cboLamp", lamp_items}, Case{"cboTone", tone_items}}) {
+    for (const Case& c : {Case{"cboORA", lists::out_of_range_alerts}, Case{"cboPersonAlert", lists::personal_alerts},
+                          Case{"cboLamp", lists::lamp_times}, Case{"cboTone", lists::alert_types}}) {
         const CodeControl* control = code_control(c.name);
         ASSERT_NE(control, nullptr) << c.name;
         expect_same_list(c.name, control->entries, control->item_data, c.items);
     }
     const BoundControl* rdc = find_bound("cboRDC", -1);
     ASSERT_NE(rdc, nullptr);
-    expect_same_list("cboRDC", rdc->entries, rdc->item_data, reminder_items);
+    expect_same_list("cboRDC", rdc->entries, rdc->item_data, lists::reminder_durations);
 }
 
 TEST(FieldMapAgreement, PlainLists)
@@ -56,9 +56,10 @@ TEST(FieldMapAgreement, PlainLists)
         std::string_view name;
         std::vector<std::string_view> entries;
     };
-    for (const Case& c : {Case{"cboSLC", {sequential_lockout_items.begin(), sequential_lockout_items.end()}},
-                          Case{"cboDft", {band_items.begin(), band_items.end()}},
-                          Case{"chkMenu(0..7)", {menu_captions.begin(), menu_captions.end()}}}) {
+    constexpr auto bands = texts_of(lists::bands);
+    for (const Case& c : {Case{"cboSLC", {lists::sequential_lockouts.begin(), lists::sequential_lockouts.end()}},
+                          Case{"cboDft", {bands.begin(), bands.end()}},
+                          Case{"chkMenu(0..7)", {lists::menu_boxes.begin(), lists::menu_boxes.end()}}}) {
         const CodeControl* control = code_control(c.name);
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_EQ(std::vector<std::string_view>(control->entries.begin(), control->entries.end()), c.entries) << c.name;

@@ -1,5 +1,6 @@
 #include "settings/alerts_menu.h"
 #include "table/factory.h"
+#include "table/memory_map.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 std::vector<int> menu_list(const PagerTable& t)
 {
     std::vector<int> v;
-    for (int i = menu_list_first; i <= menu_list_last; ++i)
+    for (int i = mem::menu_list.at; i <= mem::menu_list.last(); ++i)
         v.push_back(t[i]);
     return v;
 }
@@ -125,7 +126,7 @@ TEST_F(MenuTest, FillPassesOverBytesThatNameNoItem)
 {
     const std::vector<std::uint8_t> list = {0, 6, 15, 200, 255, 9, 32};
     for (std::size_t i = 0; i < list.size(); ++i)
-        t[menu_list_first + static_cast<int>(i)] = list[i];
+        t[mem::menu_list.at + static_cast<int>(i)] = list[i];
     set_field(t, 50, 6, 0, 1);
     set_field(t, 51, 1, 1, 1);
     EXPECT_EQ(read_menu_boxes(t), boxes_ticked({0, 1, 3, 4, 5, 7}));

@@ -11,33 +11,33 @@ namespace {
 TEST(Selectors, EveryItemRoundTripsThroughTheTable)
 {
     PagerTable t = build_factory_table();
-    for (int i = 0; i < static_cast<int>(reminder_items.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(lists::reminder_durations.size()); ++i) {
         ASSERT_TRUE(rdc_change(t, i));
-        EXPECT_EQ(reminder_value(t), reminder_items[static_cast<std::size_t>(i)].value);
+        EXPECT_EQ(reminder_value(t), lists::reminder_durations[static_cast<std::size_t>(i)].value);
         EXPECT_EQ(read_RDC(t), i);
     }
-    for (int i = 0; i < static_cast<int>(personal_alert_items.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(lists::personal_alerts.size()); ++i) {
         ASSERT_TRUE(person_alert_change(t, i));
-        EXPECT_EQ(t[899], personal_alert_items[static_cast<std::size_t>(i)].value);
+        EXPECT_EQ(t[899], lists::personal_alerts[static_cast<std::size_t>(i)].value);
         EXPECT_EQ(person_alert_index(t), i);
     }
-    for (int i = 0; i < static_cast<int>(out_of_range_items.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(lists::out_of_range_alerts.size()); ++i) {
         ASSERT_TRUE(ora_change(t, i));
         EXPECT_EQ(ora_index(t), i);
     }
-    for (int i = 0; i < static_cast<int>(sequential_lockout_items.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(lists::sequential_lockouts.size()); ++i) {
         ASSERT_TRUE(slc_change(t, i));
         EXPECT_EQ(slc_index(t), i);
     }
-    for (int i = 0; i < static_cast<int>(lamp_items.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(lists::lamp_times.size()); ++i) {
         ASSERT_TRUE(lamp_change(t, i));
-        EXPECT_EQ(t[1472], lamp_items[static_cast<std::size_t>(i)].value);
+        EXPECT_EQ(t[1472], lists::lamp_times[static_cast<std::size_t>(i)].value);
         EXPECT_EQ(read_Lamp(t), i);
     }
     int default_tone = -1;
-    for (int i = 0; i < static_cast<int>(tone_items.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(lists::alert_types.size()); ++i) {
         ASSERT_TRUE(tone_change(t, i, default_tone));
-        EXPECT_EQ(t[49], tone_items[static_cast<std::size_t>(i)].value);
+        EXPECT_EQ(t[49], lists::alert_types[static_cast<std::size_t>(i)].value);
         EXPECT_EQ(default_tone, i);
         int remembered = -1;
         EXPECT_EQ(read_SetAlarm(t, remembered).index, i);

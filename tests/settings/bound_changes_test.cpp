@@ -4,6 +4,7 @@
 #include "settings/alerts_menu.h"
 #include "settings/bound_changes.h"
 #include "table/factory.h"
+#include "table/memory_map.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ PagerTable with(PagerTable before, const std::vector<Bits>& bits)
 
 bool menu_lists(const PagerTable& t, int code)
 {
-    for (int i = menu_list_first; i <= menu_list_last; ++i)
+    for (int i = mem::menu_list.at; i <= mem::menu_list.last(); ++i)
         if (t[i] == code)
             return true;
     return false;
@@ -173,7 +174,7 @@ TEST_F(BoundChangesTest, UntickingUserMusicTypeSetsItsBoxesThroughTheirHandlers)
     EXPECT_EQ(recorder.checks, (std::vector<std::pair<int, bool>>{{45, false}, {47, false}}));
     EXPECT_EQ(get_field(t, 0x72D, 4, 1), 1) << "music \"Manual Write\" stored unticked all the same";
     EXPECT_EQ(get_field(t, 0x33, 5, 1), 1);
-    EXPECT_EQ(t[49], tone_items[static_cast<std::size_t>(default_tone)].value);
+    EXPECT_EQ(t[49], lists::alert_types[static_cast<std::size_t>(default_tone)].value);
     ASSERT_TRUE(r.music);
     EXPECT_FALSE(r.music->type_lists_enabled);
     EXPECT_TRUE(prompt.messages.empty());

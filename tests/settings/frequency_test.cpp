@@ -1,6 +1,7 @@
 #include "settings/frequency.h"
 #include "settings/frequency_numeric.h"
 #include "table/factory.h"
+#include "table/memory_map.h"
 
 #include <gtest/gtest.h>
 
@@ -165,16 +166,16 @@ TEST(FrequencyEntry, Band1RasterBLoadsOnlyTheBaseOfTheEightBytes)
 TEST(FrequencyEntry, Band2ChecksAgainstTheStoredBaseAndSpacing)
 {
     PagerTable t = table_in_band(2);
-    t[channel_spacing_at] = 50;  // 50 kHz raster from 928.0125 MHz
+    t[mem::channel_spacing.at] = 50;  // 50 kHz raster from 928.0125 MHz
     EXPECT_TRUE(frequency_entry(t, 2, "9290125").outcome.ok());
     EXPECT_EQ(frequency_entry(t, 2, "9290375").outcome.message, "Channel Spacing Error!");
-    EXPECT_EQ(t[channel_spacing_at], 50) << "band 2 loads no block";
+    EXPECT_EQ(t[mem::channel_spacing.at], 50) << "band 2 loads no block";
 }
 
 TEST(FrequencyEntry, Band2WithSpacingZeroIsARasterErrorNotACrash)
 {
     PagerTable t = table_in_band(2);
-    t[channel_spacing_at] = 0;
+    t[mem::channel_spacing.at] = 0;
     const PagerTable before = t;
     const FrequencyEntry e = frequency_entry(t, 2, "9290125");
     EXPECT_EQ(e.outcome.status, Outcome::Status::Refused);
@@ -251,7 +252,7 @@ TEST(BandRecognition, UsesTheHighNibbleOfByte241)
                           Case{0x8D, 2}, Case{0x8F, 2}, Case{0x00, {}}, Case{0x24, {}}, Case{0x94, {}},
                           Case{0xFF, {}}}) {
         PagerTable t;
-        t[band_id_at] = c.byte;
+        t[mem::band_id.at] = c.byte;
         EXPECT_EQ(recognise_band(t), c.band) << int{c.byte};
     }
 }
@@ -278,9 +279,9 @@ TEST(SynthLine, ValuesThatNeedAll32BitsShowUnsigned)
     EXPECT_EQ(synth_line_text(read_pll(erased)), "PLL-R:FFFF  PLL-N:FFFFFF  BFreq:4294967295  INCD:FF  Channel:255KHz");
 
     PagerTable t;
-    t.put_be(base_frequency_at, 4, 0x80000000u);
-    t.put_be(pager_frequency_at, 4, 0x80000001u);
-    t.put_be(pll_n_at, 3, 0);
+    t.put_be(mem::base_frequency, 0x80000000u);
+    t.put_be(mem::pager_frequency, 0x80000001u);
+    t.put_be(mem::pll_n, 0);
     EXPECT_EQ(read_pll(t).bfreq_text(), "2147483648");
     EXPECT_EQ(read_freq(t), "2147483649");
     EXPECT_EQ(read_pll(t).pll_n_text(), "0");

@@ -1,6 +1,7 @@
 #include "settings/prompts.h"
 #include "settings/prompts_settings.h"
 #include "table/factory.h"
+#include "table/memory_map.h"
 
 #include <gtest/gtest.h>
 
@@ -311,10 +312,10 @@ TEST_F(PromptsTest, PairBecomingLongCopiesPromptAndEnable)
     pairs[2] = true;  // capcodes 5 and 6
     ASSERT_TRUE(store_source_prompt(t, 37, " LAB", all_short).ok());
     set_source_prompt_enable(t, 4, false, all_short);
-    ASSERT_EQ(t[source_enable_at + 5], 1);
+    ASSERT_EQ(t[mem::source_prompt_enables.at + 5], 1);
     source_prompt_pair_long(t, 2, pairs);
     EXPECT_EQ(prompt_text(t, 38), " LAB");
-    EXPECT_EQ(t[source_enable_at + 5], 0);
+    EXPECT_EQ(t[mem::source_prompt_enables.at + 5], 0);
 }
 
 TEST_F(PromptsTest, CapcodePromptIsCentredIn21)
@@ -332,7 +333,7 @@ TEST_F(PromptsTest, SourcePromptEnables)
 {
     LongPairs pairs{};
     pairs[3] = true;  // capcodes 7 and 8
-    set_field(t, prompt_control_at, 4, 1, 2);  // "Backward"; the factory has "Disable"
+    set_field(t, mem::prompt_control, 1);  // "Backward"; the factory has "Disable"
     set_source_prompt_enable(t, 6, false, pairs);
     EXPECT_EQ(t[0x554 + 6], 0);
     EXPECT_EQ(t[0x554 + 7], 0);
@@ -400,12 +401,12 @@ TEST_F(PromptsTest, LanguageCopiesItsSetAndKeepsTheRest)
 
     for (int entry = 0; entry < 4; ++entry) {
         choose_language(t, entry);
-        const auto& set = prompt_set(language_entries[static_cast<std::size_t>(entry)].set);
+        const auto& set = prompt_set(static_cast<Language>(entry));
         for (int i = 0; i < prompt_set_size; ++i)
             ASSERT_EQ(t[256 + i], set[static_cast<std::size_t>(i)]);
         EXPECT_EQ(read_language(t), entry);
     }
-    EXPECT_EQ(language_entries[1].text, "Spainish");
+    EXPECT_EQ(lists::languages[1].text, "Spainish");
     set_field(t, 62, 0, 9, 4);
     EXPECT_EQ(read_language(t), std::nullopt);
 }
@@ -419,30 +420,30 @@ TEST_F(PromptsTest, PromptControlListFollowsMultipleSourcePrompt)
     EXPECT_EQ(l.entries.size(), 4u);
     EXPECT_EQ(l.forward_offset, 0);
 
-    set_field(t, multiple_source_at, 3, 0, 1);
-    set_field(t, prompt_control_at, 4, 1, 2);
+    set_field(t, mem::multiple_source_prompt, 0);
+    set_field(t, mem::prompt_control, 1);
     l = read_prompt_control(t);
     ASSERT_EQ(l.entries.size(), 3u);
     EXPECT_EQ(l.entries[0], "Backward");
     EXPECT_EQ(l.selected_text(), "Backward");
     EXPECT_EQ(l.selection, 0);
-    set_field(t, prompt_control_at, 4, 0, 2);
+    set_field(t, mem::prompt_control, 0);
     EXPECT_EQ(read_prompt_control(t).selection, -1);
 }
 
 TEST_F(PromptsTest, CheckingMultipleSourcePromptMovesForwardToBackward)
 {
     ScriptedPrompt ask(false);
-    set_field(t, prompt_control_at, 4, 0, 2);
+    set_field(t, mem::prompt_control, 0);
     const std::vector<std::string> caps(16, "1234567");
     PromptControlResult r = set_multiple_source_prompt(t, true, caps, all_short, ask);
-    EXPECT_EQ(get_field(t, prompt_control_at, 4, 2), 1);
-    EXPECT_EQ(get_field(t, multiple_source_at, 3, 1), 0);
+    EXPECT_EQ(get_field(t, mem::prompt_control), 1);
+    EXPECT_EQ(get_field(t, mem::multiple_source_prompt), 0);
     EXPECT_EQ(r.list.selected_text(), "Backward");
     EXPECT_TRUE(ask.questions.empty());
 
     r = set_multiple_source_prompt(t, false, caps, all_short, ask);
-    EXPECT_EQ(get_field(t, prompt_control_at, 4, 2), 1);
+    EXPECT_EQ(get_field(t, mem::prompt_control), 1);
     EXPECT_EQ(r.list.entries.size(), 4u);
     EXPECT_EQ(r.list.selected_text(), "Backward");
 }
@@ -450,7 +451,7 @@ TEST_F(PromptsTest, CheckingMultipleSourcePromptMovesForwardToBackward)
 TEST_F(PromptsTest, AutoCapNoRestoresTheMode)
 {
     ScriptedPrompt ask(false);
-    set_field(t, prompt_control_at, 4, 1, 2);
+    set_field(t, mem::prompt_control, 1);
     const PagerTable before = t;
     const std::vector<std::string> caps(16, "1234567");
     const PromptControlResult r = choose_prompt_control(t, 2, caps, all_short, ask);
@@ -473,7 +474,7 @@ TEST_F(PromptsTest, AutoCapYesLoadsCapcodePrompts)
     pairs[1] = true;
     const PromptControlResult r = choose_prompt_control(t, 2, caps, pairs, ask);
     EXPECT_EQ(r.outcome.status, Outcome::Status::Stored);
-    EXPECT_EQ(get_field(t, prompt_control_at, 4, 2), 2);
+    EXPECT_EQ(get_field(t, mem::prompt_control), 2);
     EXPECT_EQ(prompt_text(t, 33), std::string(6, ' ') + "<1000001>");
     EXPECT_EQ(t[0x400] & 0x0F, 6);
     EXPECT_EQ(prompt_text(t, 35), std::string(4, ' ') + "<0002101249>");
@@ -486,12 +487,12 @@ TEST_F(PromptsTest, AutoCapYesLoadsCapcodePrompts)
 TEST_F(PromptsTest, DisableHidesManualWriteAndSetsItsBit)
 {
     ScriptedPrompt ask(true);
-    set_field(t, source_manual_write_at, 5, 0, 1);
+    set_field(t, mem::source_manual_write, 0);
     const std::vector<std::string> caps(16, "1");
     PromptControlResult r = choose_prompt_control(t, 3, caps, all_short, ask);
-    EXPECT_EQ(get_field(t, prompt_control_at, 4, 2), 3);
+    EXPECT_EQ(get_field(t, mem::prompt_control), 3);
     EXPECT_FALSE(r.manual_write_visible);
-    EXPECT_EQ(get_field(t, source_manual_write_at, 5, 1), 1);
+    EXPECT_EQ(get_field(t, mem::source_manual_write), 1);
     EXPECT_FALSE(r.sources.check_enabled[0]);
     EXPECT_TRUE(ask.questions.empty());
 
@@ -500,9 +501,9 @@ TEST_F(PromptsTest, DisableHidesManualWriteAndSetsItsBit)
     EXPECT_TRUE(r.sources.check_enabled[0]);
 
     // With "Forward" gone, list positions are one lower.
-    set_field(t, multiple_source_at, 3, 0, 1);
+    set_field(t, mem::multiple_source_prompt, 0);
     r = choose_prompt_control(t, 2, caps, all_short, ask);
-    EXPECT_EQ(get_field(t, prompt_control_at, 4, 2), 3);
+    EXPECT_EQ(get_field(t, mem::prompt_control), 3);
     EXPECT_FALSE(choose_prompt_control(t, 3, caps, all_short, ask).outcome.ok());
 }
 

@@ -1,9 +1,10 @@
+#include "table/memory_map.h"
+#include "table/model_text.h"
 #include "table/factory.h"
 #include "table/notes.h"
 
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ TEST_F(FactoryImage, StartUpFacts)
 {
     EXPECT_EQ(t()[241], 0x14);  // band 0
     EXPECT_EQ(t()[62], 0xF2);   // language code 2, English
-    EXPECT_EQ(text(t(), model_text_at, 12), "RT593 V01.09");
+    EXPECT_EQ(text(t(), mem::model_text.at, 12), "RT593 V01.09");
     EXPECT_EQ(t()[4089], 255);  // checksum stays erased until the first write
     EXPECT_EQ(t()[4090], 255);
     EXPECT_EQ(t()[1901], 4);    // alert volume
@@ -91,7 +92,7 @@ TEST_F(FactoryImage, StartUpFacts)
     EXPECT_EQ(cells(t(), 1900, 1), Bytes{8});
     EXPECT_EQ(cells(t(), 961, 3), (Bytes{8, 255, 255}));
     EXPECT_EQ(t()[873], 4);  // contrast
-    EXPECT_EQ(text(t(), rw_password_at, 6), "000000");
+    EXPECT_EQ(text(t(), mem::rw_password.at, 6), "000000");
 }
 
 TEST_F(FactoryImage, BuildingTwiceGivesTheSameImage)
@@ -169,7 +170,7 @@ TEST(PromptSets, ThreeFrenchRecordsKeepTextBeyondTheirLength)
     }
     // Nothing outside the prompt area moves.
     for (int i = 0; i <= tbl_last; ++i)
-        if (i < prompt_area_first || i > prompt_area_last) {
+        if (i < mem::prompt_records.at || i > mem::prompt_records.all().last()) {
             ASSERT_EQ(t[i], before[i]) << i;
         }
     EXPECT_NE(cells(t, 256, 580), cells(before, 256, 580));
@@ -365,42 +366,6 @@ TEST(FactoryBlocks, MusicCodesAndBatteryLevels)
 TEST(FactoryBlocks, BuiltOnce)
 {
     EXPECT_EQ(&factory_blocks(), &factory_blocks());
-}
-
-Bytes header_then(const Bytes& rest)
-{
-    Bytes b{'N', 'o', 'r', 'v', 'a', 'l', 'e', 'T', 'e', 'k'};
-    b.insert(b.end(), rest.begin(), rest.end());
-    return b;
-}
-
-int sum_from_class_byte(const Bytes& frame, std::size_t end)
-{
-    return std::accumulate(frame.begin() + 10, frame.begin() + std::ptrdiff_t(end), 0) & 0xFFFF;
-}
-
-TEST(FrameTemplates, FixedLeadingBytes)
-{
-    const auto& b = factory_blocks();
-    EXPECT_EQ(b.identify_request, header_then({0x35, 0x52, 0x03, 0x00, 0x00, 0x00, 0x00, 0x8A}));
-    EXPECT_EQ(b.identify_reply, header_then({0x35, 0x52, 0x02}));
-    EXPECT_EQ(b.mode_request, header_then({0x35, 0x53, 0x02}));
-    EXPECT_EQ(b.mode_ack, header_then({0x35, 0x53, 0x01, 0x06, 0x00, 0x8F}));
-    EXPECT_EQ(b.read_request, header_then({0x36, 0x52, 0x04}));
-    EXPECT_EQ(b.write_request, header_then({0x36, 0x53}));
-    EXPECT_EQ(b.write_ack, header_then({0x36, 0x53, 0x01, 0x06, 0x00, 0x8D}));
-}
-
-TEST(FrameTemplates, CompleteFramesCarryTheirChecksums)
-{
-    const auto& b = factory_blocks();
-    ASSERT_EQ(b.identify_request.size(), 18u);
-    EXPECT_EQ(sum_from_class_byte(b.identify_request, 16), b.identify_request[16] * 256 + b.identify_request[17]);
-    ASSERT_EQ(b.mode_ack.size(), 16u);
-    EXPECT_EQ(sum_from_class_byte(b.mode_ack, 14), b.mode_ack[14] * 256 + b.mode_ack[15]);
-    // Replies about pager memory carry the sum less 3.
-    ASSERT_EQ(b.write_ack.size(), 16u);
-    EXPECT_EQ(sum_from_class_byte(b.write_ack, 14) - 3, b.write_ack[14] * 256 + b.write_ack[15]);
 }
 
 TEST(Notes, LettersAndBytes)

@@ -78,7 +78,8 @@ TEST(FieldMap, EveryTagParsesToItsOwnField)
 {
     for (const auto& c : bound_controls()) {
         SCOPED_TRACE(control_name(c));
-        const auto t = parse_field_tag(c.tag);
+        const std::string tag = field_tag(c);
+        const auto t = parse_field_tag(tag);
         ASSERT_TRUE(t.has_value());
         EXPECT_EQ(t->address, c.address);
         EXPECT_EQ(t->first_bit, c.first_bit);
@@ -88,8 +89,8 @@ TEST(FieldMap, EveryTagParsesToItsOwnField)
         EXPECT_GE(c.bit_count, 1);
         EXPECT_LE(c.first_bit + c.bit_count, 8);
         // The tag is written as designed: upper-case hex after "&H".
-        EXPECT_EQ(c.tag.substr(0, 2), "&H");
-        const auto hex = c.tag.substr(2, c.tag.find(',') - 2);
+        EXPECT_EQ(tag.substr(0, 2), "&H");
+        const auto hex = tag.substr(2, tag.find(',') - 2);
         EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string_view::npos);
     }
 }
@@ -220,8 +221,8 @@ TEST(FieldMap, CapcodeRows)
     }
     EXPECT_EQ(find_bound("chkSource", 33)->tooltip, "Enable or disable the 1st Capcode( address )");
     EXPECT_EQ(find_bound("chkSource", 34)->tooltip, "");
-    EXPECT_EQ(find_bound("chkCtl", 18)->tag, "&H72,0,1,chk");   // capcode 9 "En"
-    EXPECT_EQ(find_bound("chkCtl", 17)->tag, "&H73,7,1,chk");   // capcode 8 "En"
+    EXPECT_EQ(field_tag(*find_bound("chkCtl", 18)), "&H72,0,1,chk");   // capcode 9 "En"
+    EXPECT_EQ(field_tag(*find_bound("chkCtl", 17)), "&H73,7,1,chk");   // capcode 8 "En"
 }
 
 TEST(FieldMap, SelectedControls)
@@ -251,7 +252,7 @@ TEST(FieldMap, SelectedControls)
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(control_name(*b), c.name);
         EXPECT_EQ(b->caption, c.caption);
-        EXPECT_EQ(b->tag, c.tag);
+        EXPECT_EQ(field_tag(*b), c.tag);
         EXPECT_EQ(b->place, c.place);
         EXPECT_EQ(b->hidden_at_start, c.hidden);
         EXPECT_EQ(b->shown_by_rule, c.rule);

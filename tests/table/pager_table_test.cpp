@@ -1,3 +1,5 @@
+#include "table/memory_map.h"
+#include "table/model_text.h"
 #include "table/pager_table.h"
 
 #include <gtest/gtest.h>
@@ -61,16 +63,8 @@ TEST(PagerTable, BigEndianNumbersAndText)
     EXPECT_EQ(t[2], 0x12);
     EXPECT_EQ(t[4], 0x56);
     EXPECT_EQ(t.be_at(2, 3), 0x123456u);
-    t.put_text(model_text_at, model_text);
-    EXPECT_EQ(t.text_at(model_text_at, 12), "RT593 V01.09");
-}
-
-TEST(Shifts, MultiplyAndTruncate)
-{
-    EXPECT_EQ(shl_long(3, 4), 48);
-    EXPECT_EQ(shr_long(-7, 1), -3);  // truncation towards zero
-    EXPECT_EQ(shl_byte(3, 6), 192);
-    EXPECT_EQ(shr_byte(200, 3), 25);
+    t.put_text(mem::model_text.at, model_text);
+    EXPECT_EQ(t.text_at(mem::model_text), "RT593 V01.09");
 }
 
 }  // namespace

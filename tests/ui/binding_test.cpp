@@ -122,7 +122,7 @@ TEST(BindingBuild, EveryBoundControlCarriesItsNameTagCaptionAndList)
         SCOPED_TRACE(name_of(c));
         QWidget* w = h.b->control(QString::fromStdString(name_of(c)));
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(ui::tag_of(w), ui::qs(c.tag));
+        EXPECT_EQ(ui::tag_of(w), QString::fromStdString(field_tag(c)));
         if (auto* box = qobject_cast<QCheckBox*>(w)) {
             if (c.array != "chkSource") {  // their captions follow the visible capcode numbers
                 EXPECT_EQ(box->text(), ui::qs(c.caption));
@@ -681,9 +681,9 @@ TEST(CapcodeRows, AutoIncreaseBoxSetsTheFlagOnly)
     const PagerTable before = h.t();
     auto* box = qobject_cast<QCheckBox*>(h.w(QStringLiteral("optAuto1")));
     box->setChecked(true);
-    EXPECT_TRUE(h.st.auto_increase);
+    EXPECT_TRUE(h.st.program.auto_increase);
     box->setChecked(false);
-    EXPECT_FALSE(h.st.auto_increase);
+    EXPECT_FALSE(h.st.program.auto_increase);
     EXPECT_EQ(h.t(), before);
 }
 

@@ -200,12 +200,12 @@ TEST_F(AlertsPageTest, ContrastSliderFillsAndStores)
     table[873] = 12;
     load(table);
     EXPECT_EQ(slider->Value(), 4);
-    EXPECT_EQ(st().loaded_contrast, 4);
-    EXPECT_FALSE(st().contrast_changed);
+    EXPECT_EQ(st().program.loaded_contrast, 4);
+    EXPECT_FALSE(st().program.contrast_changed);
 
     slider->setValue(7);
     EXPECT_EQ(t()[873], 7);
-    EXPECT_TRUE(st().contrast_changed);
+    EXPECT_TRUE(st().program.contrast_changed);
     EXPECT_EQ(get<QLabel>(QStringLiteral("lblContrastLevel"))->text(), QStringLiteral("7"));
 
     table[873] = 0;
@@ -360,7 +360,7 @@ TEST_F(AlertsPageTest, ReadWritePasswordNeedsSixCharactersAndIsMasked)
 TEST(AlertsPageAccess, ReadWritePasswordHiddenFromRestrictedUsersWithoutTheReadPassword)
 {
     for (const bool read_password : {false, true}) {
-        AccessLevel level;
+        AccessSettings level;
         level.user_level = 1;
         level.read_password_on = read_password;
         test::TestWindow w(level);

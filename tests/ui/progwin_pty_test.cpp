@@ -61,9 +61,9 @@ TEST(ProgWinPty, WriteVerifyReadAndTheBoardGoingAway)
     if (sim.path().isEmpty())
         GTEST_SKIP() << "rt593-boardsim did not start";
 
-    ProgWin w(AccessLevel{}, on_port(sim.path()));
+    ProgWin w(AccessSettings{}, on_port(sim.path()));
     ASSERT_TRUE(w.start());
-    ASSERT_EQ(w.link->link().board_port(), sim.path().toStdString());
+    ASSERT_EQ(w.link->link().board_location(), sim.path().toStdString());
     w.form().hooks().timer1_tick();
     EXPECT_EQ(w.form().lblMsg->text(), QStringLiteral("  The Programmed Board Connect !"));
 
@@ -98,7 +98,7 @@ TEST(ProgWinPty, ARefusedReadLeavesTheTable)
     BoardSimProcess sim({QStringLiteral("--fault"), QStringLiteral("other-model")});
     if (sim.path().isEmpty())
         GTEST_SKIP() << "rt593-boardsim did not start";
-    ProgWin w(AccessLevel{}, on_port(sim.path()));
+    ProgWin w(AccessSettings{}, on_port(sim.path()));
     ASSERT_TRUE(w.start());
     const PagerTable table = w.st().table;
     const auto controls = control_values(w.form());
@@ -106,7 +106,7 @@ TEST(ProgWinPty, ARefusedReadLeavesTheTable)
     EXPECT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("This pager is not RT593 !")});
     EXPECT_EQ(w.st().table, table);
     EXPECT_EQ(control_values(w.form()), controls);
-    EXPECT_TRUE(w.st().transfer_failed);
+    EXPECT_TRUE(w.st().program.transfer_failed);
 }
 
 }  // namespace

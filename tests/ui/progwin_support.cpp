@@ -90,7 +90,7 @@ std::string first_capcode(const PagerTable& t)
     return cs.box[0];
 }
 
-ProgWin::ProgWin(const AccessLevel& access, BoardOptions options) : window(access)
+ProgWin::ProgWin(const AccessSettings& access, BoardOptions options) : window(access)
 {
     const bool pumped = options.simulate.has_value();
     link = std::make_unique<WindowLink>(form(), options, pumped ? std::make_unique<PumpingClock>() : nullptr);

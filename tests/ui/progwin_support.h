@@ -85,7 +85,7 @@ QMap<QString, QVariant> control_values(QWidget& window);
 std::string first_capcode(const PagerTable& t);
 
 struct ProgWin {
-    explicit ProgWin(const AccessLevel& access = {}, BoardOptions options = simulated());
+    explicit ProgWin(const AccessSettings& access = {}, BoardOptions options = simulated());
     ~ProgWin();
 
     static BoardOptions simulated()

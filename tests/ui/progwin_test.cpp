@@ -5,6 +5,7 @@
 
 #include "link/version_masks.h"
 #include "table/field_map.h"
+#include "table/memory_map.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,9 +26,9 @@ namespace {
 
 const QColor purple(128, 0, 128);
 
-AccessLevel restricted(bool read_password_on = false)
+AccessSettings restricted(bool read_password_on = false)
 {
-    AccessLevel a;
+    AccessSettings a;
     a.user_level = 1;
     a.read_password_on = read_password_on;
     return a;
@@ -38,7 +39,7 @@ AccessLevel restricted(bool read_password_on = false)
 PagerTable distinct_pager(const PagerTable& factory, const FieldTag& tag)
 {
     PagerTable t = factory;
-    t[band_id_at] = static_cast<std::uint8_t>((t[band_id_at] & 0x0F) | 0x40);
+    t[mem::band_id.at] = static_cast<std::uint8_t>((t[mem::band_id.at] & 0x0F) | 0x40);
     const auto bit = get_field(t, tag.address, tag.first_bit, 1);
     set_field(t, tag.address, tag.first_bit, static_cast<std::uint8_t>(bit ^ 1u), 1);
     CapcodeState cs;
@@ -67,7 +68,7 @@ protected:
 TEST_F(ProgWinTest, StartUpFindsTheSimulatedBoardAndTheTickShowsItConnected)
 {
     EXPECT_TRUE(w.form().Timer1->isActive());
-    EXPECT_EQ(w.link->link().board_port(), "sim:");
+    EXPECT_EQ(w.link->link().board_location(), "sim:");
     w.form().hooks().timer1_tick();
     EXPECT_EQ(w.form().lblMsg->text(), QStringLiteral("  The Programmed Board Connect !"));
     EXPECT_EQ(w.form().lblMsg->palette().color(QPalette::WindowText), QColor(0, 0, 0));
@@ -92,7 +93,7 @@ TEST_F(ProgWinTest, ReadBringsThePagerIntoTheTableAndRefreshesTheControls)
     EXPECT_TRUE(box.busy);
 
     EXPECT_EQ(w.st().table, w.board().memory());
-    EXPECT_FALSE(w.st().transfer_failed);
+    EXPECT_FALSE(w.st().program.transfer_failed);
     EXPECT_FALSE(w.st().filling_controls);
     EXPECT_EQ(w.form().findChild<QComboBox*>(QStringLiteral("cboDft"))->currentIndex(), 1);
     EXPECT_EQ(w.form().findChild<QCheckBox*>(chk)->isChecked(), !was_checked);
@@ -125,7 +126,7 @@ TEST_F(ProgWinTest, WriteInWriteModeProgramsTheWholeTableAndVerifiesIt)
 {
     w.board().set_version_record(31);
     PagerTable before = w.st().table;
-    before[contrast_at] = static_cast<std::uint8_t>((before[contrast_at] & 0xF0) | 2);
+    before[mem::contrast.at] = static_cast<std::uint8_t>((before[mem::contrast.at] & 0xF0) | 2);
     w.st().table = before;
     w.form().set_write_mode(true);
 
@@ -137,12 +138,12 @@ TEST_F(ProgWinTest, WriteInWriteModeProgramsTheWholeTableAndVerifiesIt)
     EXPECT_EQ(box.maximum, 4079);
     EXPECT_EQ(box.bar, purple);
     EXPECT_EQ(w.board().memory(), w.st().table);
-    EXPECT_EQ(w.st().table[write_marker_at], 1);
-    EXPECT_EQ(w.st().table[version_record_at], 31);
+    EXPECT_EQ(w.st().table[mem::write_marker.at], 1);
+    EXPECT_EQ(w.st().table[mem::version_record.at], 31);
     EXPECT_TRUE(prompt_checksum_ok(w.st().table));
     // Level 0 writes the table's own contrast.
-    EXPECT_EQ(w.board().memory()[contrast_at] & 0x0F, 2);
-    EXPECT_FALSE(w.st().transfer_failed);
+    EXPECT_EQ(w.board().memory()[mem::contrast.at] & 0x0F, 2);
+    EXPECT_FALSE(w.st().program.transfer_failed);
 }
 
 TEST_F(ProgWinTest, TheWriteBarHasTheHighlightColour)
@@ -183,7 +184,7 @@ TEST_F(ProgWinTest, VerifyFindsADifferentByte)
     w.board().memory()[1000] ^= 0x01;
     w.form().mnuEB1->trigger();
     EXPECT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Verify Error!")});
-    EXPECT_TRUE(w.st().transfer_failed);
+    EXPECT_TRUE(w.st().program.transfer_failed);
 }
 
 TEST_F(ProgWinTest, ACloseRequestDuringATransferIsIgnored)
@@ -212,7 +213,7 @@ TEST_F(ProgWinTest, CheckFirmwareShowsTheVersionOverTheMainWindow)
     EXPECT_FALSE(w.log->boxes[0].over_programming_window);
     w.log->boxes.clear();
     for (int i = 0; i < 4; ++i)
-        w.board().memory()[version_record_at + i] = 255;
+        w.board().memory()[mem::version_record.at + i] = 255;
     w.form().mnuFirmware->trigger();
     EXPECT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("The version is old version !")});
 }
@@ -252,7 +253,7 @@ TEST_P(ProgWinReadFault, LeavesTableAndControlsAsTheyWere)
         EXPECT_EQ(b.icon, Icon::None);
     EXPECT_EQ(w.st().table, table);
     EXPECT_EQ(control_values(w.form()), controls);
-    EXPECT_EQ(w.st().transfer_failed, c.failed);
+    EXPECT_EQ(w.st().program.transfer_failed, c.failed);
     EXPECT_EQ(w.form().lblMsg->text(), c.disconnected ? QStringLiteral("  The Programmed Board Disconnect !")
                                                       : QStringLiteral("  The Programmed Board Connect !"));
     EXPECT_EQ(w.form().mnuPager->menuAction()->isEnabled(), !c.disconnected);
@@ -393,7 +394,7 @@ TEST(ProgWinRestricted, EmptyPagerAsksBeforeOverwriting)
         } else {
             EXPECT_EQ(w.log->boxes.size(), 1u);
             EXPECT_EQ(w.board().memory(), erased);
-            EXPECT_TRUE(w.st().transfer_failed);
+            EXPECT_TRUE(w.st().program.transfer_failed);
         }
     }
 }
@@ -417,7 +418,7 @@ TEST(ProgWinRestricted, ModelChecksOfAWrite)
         EXPECT_EQ(w.log->boxes[0].question, c.question);
         EXPECT_EQ(w.log->boxes[0].icon, c.question ? Icon::Exclamation : Icon::None);
         EXPECT_EQ(w.board().memory(), memory);
-        EXPECT_TRUE(w.st().transfer_failed);
+        EXPECT_TRUE(w.st().program.transfer_failed);
     }
 }
 
@@ -452,7 +453,7 @@ TEST(ProgWinRestricted, PagerPasswordIsAskedAndChecked)
         } else {
             EXPECT_EQ(w.log->boxes[0].icon, Icon::Exclamation);
             EXPECT_EQ(w.st().table, table);
-            EXPECT_TRUE(w.st().transfer_failed);
+            EXPECT_TRUE(w.st().program.transfer_failed);
         }
     }
 }
@@ -462,7 +463,7 @@ TEST(ProgWinRestricted, AWriteAsksOnceAndItsVerifyDoesNotAskAgain)
     ProgWin w(restricted(true));
     ASSERT_TRUE(w.start());
     w.board().set_pager_password("482915");
-    w.st().table[rw_password_at] = '4';  // the table carries the password too
+    w.st().table[mem::rw_password.at] = '4';  // the table carries the password too
     w.log->passwords = {QStringLiteral("482915")};
     w.form().mnuEB->trigger();
     EXPECT_EQ(w.log->password_prompts.size(), 1u);
@@ -487,19 +488,19 @@ TEST(ProgWinRestricted, TheWriteKeepsThePagersContrastUnlessTheSliderMoved)
     for (const bool moved : {false, true}) {
         ProgWin w(restricted());
         ASSERT_TRUE(w.start());
-        auto& pager = w.board().memory()[contrast_at];
+        auto& pager = w.board().memory()[mem::contrast.at];
         pager = static_cast<std::uint8_t>((pager & 0xF0) | 3);
-        auto& mine = w.st().table[contrast_at];
+        auto& mine = w.st().table[mem::contrast.at];
         mine = static_cast<std::uint8_t>((mine & 0xF0) | 6);
         const std::uint8_t high = mine & 0xF0;
-        w.st().contrast_changed = moved;
+        w.st().program.contrast_changed = moved;
         w.form().mnuEB->trigger();
         ASSERT_EQ(w.log->texts(), std::vector<QString>{QStringLiteral("Verify Success!")});
         const int expected = moved ? 6 : 3;
-        EXPECT_EQ(w.board().memory()[contrast_at] & 0x0F, expected);
-        EXPECT_EQ(w.st().table[contrast_at], high | expected);
+        EXPECT_EQ(w.board().memory()[mem::contrast.at] & 0x0F, expected);
+        EXPECT_EQ(w.st().table[mem::contrast.at], high | expected);
         if (!moved) {
-            EXPECT_EQ(w.st().loaded_contrast, 3);
+            EXPECT_EQ(w.st().program.loaded_contrast, 3);
         }
     }
 }

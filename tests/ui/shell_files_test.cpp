@@ -6,6 +6,7 @@
 
 #include "table/factory.h"
 #include "ui/file_commands.h"
+#include "table/memory_map.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -278,7 +279,7 @@ TEST_F(ShellFiles, OpenShowsTheTablesBandInTheBandList)
     for (const Case& c : cases) {
         band->setCurrentIndex(0);
         PagerTable t = marked_table(5);
-        t[band_id_at] = static_cast<std::uint8_t>((c.nibble << 4) | (t[band_id_at] & 0x0F));
+        t[mem::band_id.at] = static_cast<std::uint8_t>((c.nibble << 4) | (t[mem::band_id.at] & 0x0F));
         const QString path = file(QStringLiteral("band%1.tbl").arg(c.nibble));
         ASSERT_TRUE(write_bytes(path, bytes_of(t)));
         choices = {path};
@@ -312,7 +313,7 @@ TEST_F(ShellFiles, StartUpWithoutDefaultTableShowsTheFactoryTable)
     EXPECT_EQ(form().windowTitle(), base_caption);
     // The factory image, apart from what filling the controls writes back.
     const PagerTable factory = build_factory_table();
-    EXPECT_EQ(state().table.text_at(model_text_at, 12), factory.text_at(model_text_at, 12));
+    EXPECT_EQ(state().table.text_at(mem::model_text.at, 12), factory.text_at(mem::model_text.at, 12));
     EXPECT_EQ(state().table[100], factory[100]);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui/eb_slider.h"
 #include "ui/file_commands.h"
+#include "table/memory_map.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -171,7 +172,7 @@ TEST_F(ShellModes, SpaceInWriteModeWritesEvenWithAControlFocusedAndIsSwallowed)
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Space);
     EXPECT_EQ(commands, std::vector<int>{1});
-    EXPECT_EQ(f.state().pager_action, 1);
+    EXPECT_EQ(f.state().program.pager_action, 1);
     EXPECT_EQ(clicked.count(), 0);
 }
 
@@ -284,7 +285,7 @@ TEST_F(ShellModes, SliderIsTheContrastSliderFromOneToEight)
     EXPECT_EQ(s->Max(), 8);
     // Moving it stores the level in byte 873 and shows the digit.
     s->setValue(3);
-    EXPECT_EQ(window.form->state().table[contrast_at], 3);
+    EXPECT_EQ(window.form->state().table[mem::contrast.at], 3);
     auto* digit = window.find<QLabel>(QStringLiteral("lblContrastLevel"));
     ASSERT_NE(digit, nullptr);
     EXPECT_EQ(digit->text(), QStringLiteral("3"));
@@ -300,12 +301,12 @@ TEST_F(ShellModes, FillingTheControlsShowsTheStoredContrast)
         bool changed;
     } cases[] = {{5, 5, 5, false}, {12, 4, 4, false}, {0, 1, 1, true}};
     for (const auto& c : cases) {
-        f.state().table[contrast_at] = c.stored;
-        f.state().contrast_changed = false;
+        f.state().table[mem::contrast.at] = c.stored;
+        f.state().program.contrast_changed = false;
         f.hooks().init_ctl();
         EXPECT_EQ(f.slider()->Value(), c.shown) << int(c.stored);
-        EXPECT_EQ(f.state().table[contrast_at], c.stored_after) << int(c.stored);
-        EXPECT_EQ(f.state().contrast_changed, c.changed) << int(c.stored);
+        EXPECT_EQ(f.state().table[mem::contrast.at], c.stored_after) << int(c.stored);
+        EXPECT_EQ(f.state().program.contrast_changed, c.changed) << int(c.stored);
         EXPECT_EQ(window.find<QLabel>(QStringLiteral("lblContrastLevel"))->text(), QString::number(c.shown));
     }
 }
@@ -328,13 +329,16 @@ TEST_F(ShellModes, MovingTheMouseOverTheBackgroundEndsAnEntry)
 TEST_F(ShellModes, SetupDisksRunsOnlyAfterTheEntryCheckAndWhenItExists)
 {
     MainWindow& f = *window.form;
+    const auto builtin = f.hooks().setup_disks;
+    f.hooks().setup_disks = nullptr;
     emit f.mnuFile->aboutToShow();
-    EXPECT_FALSE(f.mnuSetupDisks->isEnabled());  // the setup-disk window is not part of this program yet
+    EXPECT_FALSE(f.mnuSetupDisks->isEnabled());
+    f.hooks().setup_disks = builtin;
+    emit f.mnuFile->aboutToShow();
+    EXPECT_TRUE(f.mnuSetupDisks->isEnabled());
 
     int shown = 0;
     f.hooks().setup_disks = [&] { ++shown; };
-    emit f.mnuFile->aboutToShow();
-    EXPECT_TRUE(f.mnuSetupDisks->isEnabled());
     f.state().entry_rejected = true;
     f.mnuSetupDisks->trigger();
     EXPECT_EQ(shown, 0);

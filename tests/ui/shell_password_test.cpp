@@ -207,7 +207,7 @@ TEST_F(ShellPassword, EnterPressesOk)
 TEST_F(ShellPassword, StartUpEndsWhenThePasswordIsRefused)
 {
     TestWindow window;
-    window.form->hooks().password = [] { return std::optional<AccessLevel>(); };
+    window.form->hooks().password = [] { return std::optional<AccessSettings>(); };
     bool searched = false;
     window.form->hooks().connect_board = [&] { return searched = true; };
     EXPECT_FALSE(window.start(false));

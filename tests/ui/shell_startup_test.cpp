@@ -17,10 +17,10 @@
 namespace rt593::test {
 namespace {
 
-AccessLevel level(int user_level, bool need_board = false, bool read_password_on = false)
+AccessSettings level(int user_level, bool need_board = false, bool read_password_on = false)
 {
-    AccessLevel a;
-    a.user_level = user_level;
+    AccessSettings a;
+    a.user_level = static_cast<std::uint8_t>(user_level);
     a.need_board = need_board;
     a.read_password_on = read_password_on;
     return a;
@@ -28,7 +28,7 @@ AccessLevel level(int user_level, bool need_board = false, bool read_password_on
 
 TEST(ShellStartUp, StepsRunInTheirOrder)
 {
-    TestWindow window(level(0), QStringLiteral("USB"), false);
+    TestWindow window(level(0), InterfaceKind::Usb, false);
     MainWindow& f = *window.form;
     std::vector<std::string> steps;
     MainWindowHooks& h = f.hooks();
@@ -36,7 +36,7 @@ TEST(ShellStartUp, StepsRunInTheirOrder)
     h.measure_capcodes = [&] { steps.push_back("measure"); };
     h.password = [&] {
         steps.push_back("password");
-        return std::optional<AccessLevel>(AccessLevel{});
+        return std::optional<AccessSettings>(AccessSettings{});
     };
     h.select_band = [&](int entry) {
         steps.push_back("band " + std::to_string(entry));
@@ -57,7 +57,7 @@ TEST(ShellStartUp, StepsRunInTheirOrder)
     h.init_ctl = [&] { steps.push_back("init_ctl"); };
     f.state().entry_rejected = true;
     f.state().capcode_in_gap = true;
-    f.state().contrast_changed = true;
+    f.state().program.contrast_changed = true;
 
     ASSERT_TRUE(window.start(false));
     EXPECT_EQ(steps, (std::vector<std::string>{"build", "measure", "password", "band 0", "board", "read_CapLen",
@@ -65,7 +65,7 @@ TEST(ShellStartUp, StepsRunInTheirOrder)
     EXPECT_FALSE(f.state().starting_up);
     EXPECT_FALSE(f.state().entry_rejected);
     EXPECT_FALSE(f.state().capcode_in_gap);
-    EXPECT_FALSE(f.state().contrast_changed);
+    EXPECT_FALSE(f.state().program.contrast_changed);
     EXPECT_EQ(f.state().app_folder, window.dir.path());
 }
 
@@ -93,8 +93,10 @@ TEST(ShellStartUp, UsbBuildShowsItsCaptionAndMessageLine)
 
 TEST(ShellStartUp, ParallelPortBuildFindsNoBoardAndSaysSo)
 {
-    TestWindow window(level(0), QStringLiteral("LPT"));
-    window.form->hooks().connect_board = {};  // the parallel-port search of this platform
+    TestWindow window(level(0), InterfaceKind::Lpt);
+    window.form->hooks().connect_board = {};  // no board at all
+    // What the parallel-port board asks of the window: no status line, Timer1 from the start.
+    window.form->set_board_watch({false, true});
     MessageRecorder boxes;
     ASSERT_TRUE(window.start());
     MainWindow& f = *window.form;
@@ -191,7 +193,7 @@ TEST(ShellStartUp, RestrictedUsersSeeNoSetupDisksModesOrSynthesizer)
         EXPECT_EQ(!window.find<QWidget>(QStringLiteral("picPLL"))->isHidden(), c.commands_shown);
         EXPECT_EQ(!window.find<QWidget>(QStringLiteral("Label6(2)"))->isHidden(), c.rw_password_shown);
         EXPECT_EQ(!window.find<QWidget>(QStringLiteral("txtPass1"))->isHidden(), c.rw_password_shown);
-        EXPECT_EQ(f.state().access.user_level, c.user_level);
+        EXPECT_EQ(f.state().program.access.user_level, c.user_level);
         // They stay in Modify mode.
         EXPECT_FALSE(f.write_mode());
     }

@@ -166,8 +166,8 @@ TEST_F(ShellSlider, VerticalValueReadsFromTheBottom)
 TEST(ShellAbout, ShowsTitleAndVersionForEachBuild)
 {
     app();
-    for (const char* kind : {"USB", "LPT"}) {
-        AboutBox box(QString::fromLatin1(kind));
+    for (const auto& [kind_enum, kind] : {std::pair{InterfaceKind::Usb, "USB"}, std::pair{InterfaceKind::Lpt, "LPT"}}) {
+        AboutBox box(kind_enum);
         EXPECT_EQ(box.windowTitle(), QStringLiteral("About "));
         EXPECT_EQ(box.lblTitle->text(), QStringLiteral(" RT593(%1) Pager Programmer").arg(QString::fromLatin1(kind)));
         EXPECT_EQ(box.lblVersion->text(), QStringLiteral("Version 1.09(2014.3.7)"));

@@ -42,15 +42,13 @@ QByteArray read_bytes(const QString& path)
 MessageRecorder::MessageRecorder()
 {
     old_message_ = set_message_sink([this](QWidget*, const QString& text, Icon icon) {
-        boxes.push_back({text, icon, false});
+        boxes.push_back({text, icon, false, std::nullopt});
     });
     old_question_ = set_question_sink([this](QWidget*, const QString& text, Icon icon) {
-        boxes.push_back({text, icon, true});
-        if (answers.empty())
-            return default_answer;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return answer({text, icon, true, std::nullopt});
+    });
+    old_choice_ = set_choice_sink([this](QWidget*, const QString& text, Icon icon, Choice buttons) {
+        return answer({text, icon, true, buttons});
     });
 }
 
@@ -58,6 +56,19 @@ MessageRecorder::~MessageRecorder()
 {
     set_message_sink(old_message_);
     set_question_sink(old_question_);
+    set_choice_sink(old_choice_);
+}
+
+bool MessageRecorder::answer(const RecordedBox& box)
+{
+    boxes.push_back(box);
+    if (on_question)
+        on_question(box);
+    if (answers.empty())
+        return default_answer;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
 }
 
 std::vector<QString> MessageRecorder::texts() const
@@ -68,7 +79,7 @@ std::vector<QString> MessageRecorder::texts() const
     return out;
 }
 
-TestWindow::TestWindow(const AccessLevel& access, const QString& interface_kind, bool with_binding)
+TestWindow::TestWindow(const AccessSettings& access, InterfaceKind interface_kind, bool with_binding)
 {
     app();
     form = std::make_unique<MainWindow>(interface_kind);
@@ -77,7 +88,7 @@ TestWindow::TestWindow(const AccessLevel& access, const QString& interface_kind,
         binding = std::make_unique<Binding>(binding_host(*form), form->state());
         form->attach(*binding);
     }
-    form->hooks().password = [access] { return std::optional<AccessLevel>(access); };
+    form->hooks().password = [access] { return std::optional<AccessSettings>(access); };
     form->hooks().connect_board = [] { return true; };
 }
 

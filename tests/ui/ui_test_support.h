@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rt593::test {
@@ -32,10 +33,13 @@ struct RecordedBox {
     QString text;
     Icon icon;
     bool question;
+    // The buttons of a question other than Yes/No (OK/Cancel, Retry/Cancel).
+    std::optional<Choice> choice;
 };
 
 // While alive, message boxes and questions are recorded instead of shown. Questions take
-// their answers from `answers` in order, then `default_answer`.
+// their answers from `answers` in order (Yes, OK and Retry are true), then
+// `default_answer`; `on_question` runs before each is answered.
 class MessageRecorder {
 public:
     MessageRecorder();
@@ -46,19 +50,23 @@ public:
     std::vector<RecordedBox> boxes;
     std::deque<bool> answers;
     bool default_answer = false;
+    std::function<void(const RecordedBox&)> on_question;
 
     std::vector<QString> texts() const;
     void clear() { boxes.clear(); }
 
 private:
+    bool answer(const RecordedBox& box);
+
     MessageSink old_message_;
     QuestionSink old_question_;
+    ChoiceSink old_choice_;
 };
 
 // A main window in a fresh program folder, its binding attached, with the password
 // dialog and the board search answered by the test (level 0, board found).
 struct TestWindow {
-    explicit TestWindow(const AccessLevel& access = {}, const QString& interface_kind = QStringLiteral("USB"),
+    explicit TestWindow(const AccessSettings& access = {}, InterfaceKind interface_kind = InterfaceKind::Usb,
                         bool with_binding = true);
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;

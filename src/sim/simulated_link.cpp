@@ -1,4 +1,4 @@
-#include "link/simulated_link.h"
+#include "sim/simulated_link.h"
 
 #include "sim/sim_serial_port.h"
 
