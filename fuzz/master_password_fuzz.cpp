@@ -1,6 +1,8 @@
 // The settings file "rt593.conf" of any content, read as the program reads it at
-// start-up; and the stored hash form on its own, which must read back what it wrote.
+// start-up (the master password and the other settings); and the stored hash form on its
+// own, which must read back what it wrote.
 #include "files/master_password.h"
+#include "files/program_settings.h"
 #include "fuzz_support.h"
 
 #include <string_view>
@@ -13,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MasterPasswordSetting setting = load_master_password(fuzz::scratch_folder());
     if (!setting.error.empty())
         fuzz::require(setting.password.is_disabled(), "a broken setting did not disable the master password");
+    load_program_settings(fuzz::scratch_folder());
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (const auto parsed = MasterPassword::from_encoded(text)) {

@@ -33,7 +33,8 @@ void usage(std::ostream& out)
            "  --erased        the pager memory is erased (all 255)\n"
            "  --factory       the pager holds the factory table (default)\n"
            "  --save-to FILE  write the pager memory to FILE after every write and at exit\n"
-           "  --wire          pace the line at 9600 baud (1.04 ms a byte)\n"
+           "  --wire          pace both directions at 9600 baud (1.04 ms a byte): a reply\n"
+           "                  starts only once the request would have crossed the wire\n"
            "  --fault NAME    misbehave; NAME is one of:\n"
         << rt593::sim_fault_help() << "  --help          this text\n\nEnds on SIGTERM or SIGINT.\n";
 }

@@ -66,7 +66,8 @@ Options parse_options(const std::vector<std::string>& args, std::string_view com
                 o.error = "option " + name + " needs a value";
                 return o;
             }
-            if (!is_global(name))
+            // A global option is kept only by a command that takes it itself.
+            if (takes_value(name))
                 o.values[name] = v;
             continue;
         }

@@ -3,6 +3,7 @@
 // search; the operations are the ones the programming window runs.
 #include "cli_common.h"
 #include "cli_registry.h"
+#include "pager_boards.h"
 #include "pager_session.h"
 
 #include "files/table_file.h"
@@ -24,6 +25,13 @@ constexpr std::string_view common_help =
     "                       erased, or a 4096-byte table file\n"
     "  --trace FILE         write a timestamped hex log of every frame to FILE (the\n"
     "                       pager's own password bytes show as **)\n"
+    "  --fixed-read-pause   wait 300 ms after each read request before looking for the\n"
+    "                       reply (for a board that needs it; also fixed_read_pause = yes\n"
+    "                       in rt593.conf). Otherwise a read takes the reply as soon as\n"
+    "                       it is complete.\n"
+    "  --log FILE           the programming log (JSON Lines) that every write, verify and\n"
+    "                       series step is added to (default: programming_log in\n"
+    "                       rt593.conf, else ~/.local/share/rt593/programming-log.jsonl)\n"
     "Access (as at the program's start):\n"
     "  the start-up password comes from RT593_PASSWORD or is asked without echo\n"
     "  --passfile FILE      the password file (default: pager.dat beside the program)\n"
@@ -42,7 +50,17 @@ const std::string write_help = std::string(
     "Usage: rt593-cli [OPTIONS] write FILE.tbl [--series N [--no-wait]]\n"
     "Writes FILE.tbl into the pager and verifies it. With --series, programs N pagers one\n"
     "after another, each with the first capcode one higher; between pagers it waits for\n"
-    "Enter on a terminal (not with --no-wait). A series stops at the first failure.\n\n") + std::string(common_help);
+    "Enter on a terminal (not with --no-wait). A series stops at the first failure.\n\n"
+    "Several boards at once: give --port once for each board (or --simulate[=IMAGE] once\n"
+    "for each simulated board) with --series N. Every board writes and verifies its own\n"
+    "pager at the same time, and each pager gets the next first capcode in order. A pager\n"
+    "that fails gives its capcode to the next pager (the log says so); the capcode limit\n"
+    "(2031615 Short, 4291000000 Long) holds for the whole series. One line per board\n"
+    "shows its progress. Between pagers each board waits for Enter on a terminal (not\n"
+    "with --no-wait; then a board whose pager failed stops). Questions (an empty pager to\n"
+    "overwrite, the pager's password) are asked one board at a time, named by its port.\n"
+    "Ctrl+C stops the series: pagers being written finish, and the summary lists the\n"
+    "capcodes programmed and those that were not.\n\n") + std::string(common_help);
 
 const std::string verify_help = std::string(
     "Usage: rt593-cli [OPTIONS] verify FILE.tbl\n"
@@ -63,6 +81,8 @@ int start(PagerOptions& o, const std::vector<std::string>& args, std::string_vie
     o = parse_pager_options(args, command, with_value, switches);
     if (!o.error.empty())
         return usage_error(command, o.error);
+    if (o.board_count() > 1 && !(command == "write" && o.series))
+        return usage_error(command, "several boards at once are for write --series N");
     return exit_ok;
 }
 
@@ -175,8 +195,11 @@ int run_write(const std::vector<std::string>& args)
     PagerTable table;
     if (!load_table(o.positional.front(), table))
         return exit_failed;
+    if (o.board_count() > 1)
+        return run_series_on_boards(o, *access, table, *count);
     if (!open_session(session, o, *access))
         return exit_failed;
+    session.set_table_file(table_file_name(o.positional.front()));
 
     session.state().pager_action = action_write;
     int rc = exit_ok;
@@ -204,9 +227,10 @@ int run_verify(const std::vector<std::string>& args)
         return exit_failed;
     if (!open_session(session, o, *access))
         return exit_failed;
+    session.set_table_file(table_file_name(o.positional.front()));
 
     session.state().pager_action = action_verify;
-    const bool ok = session.ops().verify(table, 0, tbl_last);
+    const bool ok = session.ops().verify_pager(table);
     session.release_board();
     return ok ? exit_ok : exit_failed;
 }

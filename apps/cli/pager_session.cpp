@@ -19,9 +19,15 @@ namespace rt593::cli {
 
 namespace {
 
-constexpr std::string_view global_value_options[] = {"--port", "--passfile", "--trace", "--pager-password"};
+constexpr std::string_view global_value_options[] = {"--port", "--passfile", "--trace", "--pager-password", "--log"};
 
-// CR LF inside a message (the overwrite questions) becomes a plain line break.
+bool interactive()
+{
+    return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+}
+
+}  // namespace
+
 std::string for_terminal(std::string_view text)
 {
     std::string s;
@@ -32,13 +38,6 @@ std::string for_terminal(std::string_view text)
     }
     return s;
 }
-
-bool interactive()
-{
-    return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
-}
-
-}  // namespace
 
 PagerOptions parse_pager_options(const std::vector<std::string>& args, std::string_view command,
                                  const std::vector<std::string_view>& with_value,
@@ -65,7 +64,13 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
         const auto eq = a.find('=');
         const std::string name = a.substr(0, eq);
         if (name == "--simulate") {
-            o.simulate = eq == std::string::npos ? std::string() : a.substr(eq + 1);
+            o.simulations.push_back(eq == std::string::npos ? std::string() : a.substr(eq + 1));
+            if (!o.simulate)
+                o.simulate = o.simulations.back();
+            continue;
+        }
+        if (name == "--fixed-read-pause" && eq == std::string::npos) {
+            o.fixed_read_pause = true;
             continue;
         }
         if (listed(global_value_options, name) || listed(with_value, name)) {
@@ -78,18 +83,22 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
                 o.error = "option " + name + " needs a value";
                 return o;
             }
-            if (name == "--port")
-                o.port = v;
-            else if (name == "--passfile")
+            if (name == "--port") {
+                o.ports.push_back(v);
+                o.port = o.ports.front();
+            } else if (name == "--log") {
+                o.log = v;
+            } else if (name == "--passfile") {
                 o.passfile = v;
-            else if (name == "--trace")
+            } else if (name == "--trace") {
                 o.trace = v;
-            else if (name == "--pager-password")
+            } else if (name == "--pager-password") {
                 o.pager_password = v;
-            else if (name == "-o" || name == "--output")
+            } else if (name == "-o" || name == "--output") {
                 o.output = v;
-            else if (name == "--series")
+            } else if (name == "--series") {
                 o.series = v;
+            }
             continue;
         }
         if (eq == std::string::npos && (name == "--yes" || listed(switches, name))) {
@@ -104,6 +113,11 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
     }
     if (o.port && o.simulate)
         o.error = "--port and --simulate exclude each other";
+    else if (o.board_count() > 1 && o.trace)
+        o.error = "--trace follows one board; give it with a single --port or --simulate";
+    for (auto p = o.ports.begin(); o.error.empty() && p != o.ports.end(); ++p)
+        if (std::find(o.ports.begin(), p, *p) != p)
+            o.error = "--port " + *p + " is given twice; one board is reached through one port";
     return o;
 }
 
@@ -159,10 +173,10 @@ bool TerminalOperator::ask_yes_no(std::string_view text, Icon)
         return false;
     }
     for (;;) {
-        std::cerr << question << " [y/N] " << std::flush;
-        std::string line;
-        if (!std::getline(std::cin, line))
+        const std::optional<std::string> answer = read_line(question + " [y/N] ", true);
+        if (!answer)
             return false;
+        const std::string& line = *answer;
         if (line == "y" || line == "Y" || line == "yes" || line == "Yes")
             return true;
         if (line.empty() || line == "n" || line == "N" || line == "no" || line == "No")
@@ -180,7 +194,20 @@ std::optional<std::string> TerminalOperator::ask_password(std::string_view promp
         std::cerr << prompt << " -> no entry (give it with --pager-password or RT593_PAGER_PASSWORD)\n";
         return std::nullopt;
     }
+    if (read_line_ && !std::getenv("RT593_PAGER_PASSWORD"))
+        return read_line_(std::string(prompt) + " ", false);
     return read_secret(std::string(prompt) + " ", "RT593_PAGER_PASSWORD");
+}
+
+std::optional<std::string> TerminalOperator::read_line(std::string_view prompt, bool echo)
+{
+    if (read_line_)
+        return read_line_(prompt, echo);
+    std::cerr << prompt << std::flush;
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return std::nullopt;
+    return line;
 }
 
 void TerminalOperator::progress_maximum(int maximum)
@@ -268,10 +295,17 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
             std::cerr << status_disconnected << '\n';
         }
     };
+    const ProgramSettings settings = cli_program_settings();
+    log_ = open_programming_log(choose_programming_log(options.log, settings));
+    tap_ = std::make_unique<MessageTap>(*op_);
     BoardOptions board;
     board.port = options.port;
     board.simulate = options.simulate;
-    setup_ = std::make_unique<BoardSetup>(board, clock_, *op_, link_hooks, wrap);
+    board.fixed_read_pause = options.fixed_read_pause || settings.fixed_read_pause;
+    if (trace_)
+        trace_->note(board.fixed_read_pause ? "reads wait a fixed 300 ms before they look for the reply"
+                                            : "reads take the reply as soon as it is complete");
+    setup_ = std::make_unique<BoardSetup>(board, clock_, *tap_, link_hooks, wrap);
     if (!setup_->ok()) {
         print_error(setup_->error());
         return false;
@@ -282,14 +316,23 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
         return false;
     }
     state_.access = access;
+    step_log_ = std::make_unique<StepLogger>(log_.get(), *tap_, [this] {
+        // After a lost board the link no longer names it; the port it was found on does.
+        if (const std::string where = link_->board_location(); !where.empty())
+            board_port_ = where;
+        return board_port_;
+    });
     // No controls to refill here: the table goes to the pager as the operations leave it.
-    ops_ = std::make_unique<PagerOperations>(*link_, *op_, state_);
+    OperationHooks hooks;
+    hooks.step_done = [this](const PagerStep& step) { (*step_log_)(step); };
+    ops_ = std::make_unique<PagerOperations>(*link_, *tap_, state_, std::move(hooks));
     return true;
 }
 
 bool PagerSession::find_board()
 {
     const bool found = link_->connect_board(true);
+    board_port_ = link_->board_location();
     link_->park();
     return found;
 }

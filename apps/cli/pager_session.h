@@ -3,15 +3,18 @@
 // the terminal and the frame trace.
 #pragma once
 
+#include "cli_production.h"
 #include "pager_trace.h"
 
 #include "boards/board_setup.h"
 #include "link/clock.h"
 #include "link/operations.h"
+#include "production/step_log.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -25,8 +28,14 @@ namespace rt593::cli {
 struct PagerOptions {
     std::string command;
     std::vector<std::string> positional;
-    std::optional<std::string> port;
-    std::optional<std::string> simulate;  // "" for --simulate alone
+    std::optional<std::string> port;      // the first --port
+    std::optional<std::string> simulate;  // the first --simulate; "" for --simulate alone
+    // Every --port and every --simulate, in order: more than one is a series on several
+    // boards at once.
+    std::vector<std::string> ports;
+    std::vector<std::string> simulations;
+    std::optional<std::string> log;  // --log FILE: the programming log
+    bool fixed_read_pause = false;   // --fixed-read-pause
     std::optional<std::string> passfile;
     std::optional<std::string> trace;
     std::optional<std::string> pager_password;
@@ -35,12 +44,17 @@ struct PagerOptions {
     bool yes = false;
     bool no_wait = false;
     std::string error;
+
+    std::size_t board_count() const { return ports.size() + simulations.size(); }
 };
 
 // `with_value` and `switches` are the command's own options (e.g. "-o", "--series").
 PagerOptions parse_pager_options(const std::vector<std::string>& args, std::string_view command,
                                  const std::vector<std::string_view>& with_value,
                                  const std::vector<std::string_view>& switches);
+
+// CR LF inside a message (the overwrite questions) becomes a plain line break.
+std::string for_terminal(std::string_view text);
 
 // The start-up password, as the program's start-up asks it: from RT593_PASSWORD, or at
 // the terminal without echo (three tries there). Checked against "pager.dat" in the
@@ -65,14 +79,21 @@ public:
     // Messages that begin with `prefix` are the command's result and go to stdout
     // (Check Firmware's "The version is ..."); every other message stays on stderr.
     void results_to_stdout(std::string prefix) { result_prefix_ = std::move(prefix); }
+    // Where answers typed at the terminal come from: `prompt` is shown, the line is read
+    // with or without echo; nullopt when none came. Unset: standard input as it is.
+    using LineReader = std::function<std::optional<std::string>(std::string_view prompt, bool echo)>;
+    void set_line_reader(LineReader reader) { read_line_ = std::move(reader); }
     // Ends a progress line that is still open.
     void end_progress();
 
 private:
     void draw(bool final_line);
 
+    std::optional<std::string> read_line(std::string_view prompt, bool echo);
+
     bool yes_;
     std::optional<std::string> pager_password_;
+    LineReader read_line_;
     std::string result_prefix_;
     bool tty_;
     std::string label_;
@@ -94,6 +115,8 @@ public:
 
     TerminalOperator& op() { return *op_; }
     ProgrammerLink& link() { return *link_; }
+    // The table file's name for the programming log.
+    void set_table_file(std::string name) { step_log_->set_file(std::move(name)); }
     PagerOperations& ops() { return *ops_; }
     ProgramState& state() { return state_; }
 
@@ -106,10 +129,14 @@ private:
     SteadyClock clock_;
     std::shared_ptr<FrameTrace> trace_;
     std::unique_ptr<TerminalOperator> op_;
+    std::unique_ptr<MessageTap> tap_;  // the operator as the link and the operations see it
+    std::unique_ptr<ProgrammingLog> log_;
+    std::unique_ptr<StepLogger> step_log_;
     std::unique_ptr<BoardSetup> setup_;
     ProgrammerLink* link_ = nullptr;
     ProgramState state_;
     std::unique_ptr<PagerOperations> ops_;
+    std::string board_port_;  // where the board was found
 };
 
 }  // namespace rt593::cli

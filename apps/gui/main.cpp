@@ -1,4 +1,6 @@
 // The RT593 programmer: the main window over the serial (or parallel-port) board.
+#include "files/master_password.h"
+#include "files/program_settings.h"
 #include "ui/binding.h"
 #include "ui/main_window.h"
 #include "ui/pager_commands_link.h"
@@ -9,6 +11,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -79,6 +82,7 @@ QStringList without_toolkit_options(const QStringList& arguments)
 struct GuiOptions {
     std::optional<std::string> simulate_image;
     std::optional<std::string> port;
+    bool fixed_read_pause = false;
 };
 
 // Reads the command line before any window system is reached, so that --help, --version
@@ -102,12 +106,18 @@ GuiOptions read_options(int argc, char** argv)
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("Try the serial port PATH first when searching for the board."),
                                   QStringLiteral("PATH"));
+    const QCommandLineOption fixed_pause(
+        QStringLiteral("fixed-read-pause"),
+        QStringLiteral("Wait 300 ms after each read request before looking for the reply (for a board that needs "
+                       "it; also fixed_read_pause = yes in rt593.conf)."));
     parser.addOption(simulate);
     parser.addOption(port);
+    parser.addOption(fixed_pause);
     // Help, the version and a wrong option end the program here.
     parser.process(arguments);
     if (parser.isSet(port))
         options.port = parser.value(port).toStdString();
+    options.fixed_read_pause = parser.isSet(fixed_pause);
     return options;
 }
 
@@ -125,16 +135,25 @@ int main(int argc, char** argv)
     Binding binding(binding_host(form), form.state(), &form);
     form.attach(binding);
 
+    // Production settings beside the program: the read pause and the programming log.
+    const std::filesystem::path folder = program_folder();
+    const ProgramSettings settings = load_program_settings(folder);
+    for (const auto& problem : settings.problems)
+        std::fprintf(stderr, "rt593: %s\n", problem.c_str());
+
     // The link: real ports, an explicit one first, and the simulated board on request.
     BoardOptions board;
     board.kind = interface_kind;
     board.simulate = options.simulate_image;
     board.port = options.port;
+    board.fixed_read_pause = options.fixed_read_pause || settings.fixed_read_pause;
     WindowLink link(form, board);
     if (!link.ok()) {
         std::fprintf(stderr, "rt593: %s\n", qPrintable(link.error()));
         return 2;
     }
+    link.set_programming_log(settings.programming_log.value_or(default_programming_log(folder)),
+                             !settings.programming_log);
 
     if (!form.start_up())
         return 0;

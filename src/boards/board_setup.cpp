@@ -10,6 +10,27 @@
 
 namespace rt593 {
 
+namespace {
+
+// The one port of this board (its named port, or the simulated board), without the
+// machine's other ports and those of RT593_SERIAL_PORTS.
+class OnePort final : public PortDirectory {
+public:
+    OnePort(PortDirectory& inner, std::string path) : inner_(inner), path_(std::move(path)) {}
+    std::vector<SerialDevice> present_ports() override
+    {
+        std::vector<SerialDevice> all = inner_.present_ports();
+        std::erase_if(all, [this](const SerialDevice& d) { return d.path != path_; });
+        return all;
+    }
+
+private:
+    PortDirectory& inner_;
+    std::string path_;
+};
+
+}  // namespace
+
 std::optional<PagerTable> simulated_memory(const std::string& image, std::string& error)
 {
     if (image.empty() || image == "factory")
@@ -50,7 +71,15 @@ BoardSetup::BoardSetup(const BoardOptions& options, Clock& clock, Operator& op, 
             serial_ports_.set_explicit_port(*options.port);
         if (wrap_serial)
             factory = wrap_serial(std::move(factory));
-        link_ = std::make_unique<UsbLink>(std::move(factory), serial_ports_, clock, op, std::move(hooks));
+        PortDirectory* ports = &serial_ports_;
+        if (options.only_named_port) {
+            search_ports_ = std::make_unique<OnePort>(serial_ports_, memory ? std::string(sim_port_path)
+                                                                            : options.port.value_or(std::string()));
+            ports = search_ports_.get();
+        }
+        auto usb = std::make_unique<UsbLink>(std::move(factory), *ports, clock, op, std::move(hooks));
+        usb->set_read_pacing(options.fixed_read_pause ? ReadPacing::FixedPause : ReadPacing::Wire);
+        link_ = std::move(usb);
         break;
     }
     case InterfaceKind::Lpt:

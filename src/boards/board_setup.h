@@ -25,6 +25,12 @@ struct BoardOptions {
     // --simulate[=IMAGE]: "" or "factory", "erased", or a 4096-byte table file.
     std::optional<std::string> simulate;
     bool paced = false;                   // the simulated serial line runs at 9600 baud
+    // Block reads wait a fixed 300 ms before they look for the reply (for a board that
+    // needs it); otherwise they take the reply the moment it is complete.
+    bool fixed_read_pause = false;
+    // One of several boards programmed at once: the search tries this board's port (or
+    // its simulated board) only, never a port another board's thread may be using.
+    bool only_named_port = false;
 };
 
 // The help line of --simulate, shared by the programs that take it.
@@ -60,6 +66,7 @@ public:
 private:
     InterfaceKind kind_;
     SystemPortDirectory serial_ports_;
+    std::unique_ptr<PortDirectory> search_ports_;  // the ports the search sees, when narrowed
     std::unique_ptr<SimBoard> serial_board_;
     std::unique_ptr<ProgrammerLink> link_;
     std::string error_;

@@ -2,10 +2,9 @@
 
 #include "files/password_file.h"
 #include "files/password_hash.h"
-#include "files/regular_file.h"
+#include "files/settings_file.h"
 
 #include <charconv>
-#include <sstream>
 #include <system_error>
 
 namespace rt593 {
@@ -30,61 +29,6 @@ std::span<const std::uint8_t> as_bytes(std::string_view s)
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::string_view trim(std::string_view s)
-{
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
-
-// Splits "key = value"; false for blank lines and comments.
-bool split_setting(std::string_view line, std::string_view& key, std::string_view& value)
-{
-    const std::string_view t = trim(line);
-    if (t.empty() || t.front() == '#')
-        return false;
-    const auto eq = t.find('=');
-    if (eq == std::string_view::npos)
-        return false;
-    key = trim(t.substr(0, eq));
-    value = trim(t.substr(eq + 1));
-    return true;
-}
-
-// Settings files are a few lines; anything far larger is not one.
-constexpr std::size_t max_settings_size = 64 * 1024;
-
-struct SettingsLines {
-    bool missing = false;
-    std::string error;  // set when the file is there but cannot be used
-    std::vector<std::string> lines;
-};
-
-SettingsLines read_settings_lines(const fs::path& file)
-{
-    SettingsLines result;
-    const FileBytes read = read_regular_file(file, max_settings_size);
-    if (read.status == FileBytes::Status::Missing) {
-        result.missing = true;
-        return result;
-    }
-    if (!read.ok()) {
-        result.error = read.error;
-        return result;
-    }
-    if (read.truncated) {
-        result.error = file.string() + ": larger than a settings file can be";
-        return result;
-    }
-    std::istringstream in(std::string(read.bytes.begin(), read.bytes.end()));
-    std::string line;
-    while (std::getline(in, line))
-        result.lines.push_back(line);
-    return result;
-}
-
 }  // namespace
 
 MasterPassword MasterPassword::builtin()
@@ -98,7 +42,7 @@ MasterPassword MasterPassword::disabled() { return MasterPassword(); }
 std::optional<MasterPassword> MasterPassword::from_encoded(std::string_view encoded)
 {
     std::string_view parts[4];
-    std::string_view rest = trim(encoded);
+    std::string_view rest = trim_blanks(encoded);
     for (int i = 0; i < 4; ++i) {
         const auto sep = rest.find('$');
         if (i < 3 && sep == std::string_view::npos)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "files/atomic_file.h"
+#include "files/settings_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +16,6 @@
 
 namespace rt593 {
 
-inline constexpr std::string_view settings_file_name = "rt593.conf";
 inline constexpr std::string_view master_password_key = "master_password";
 // New hashes are made with this many rounds; stored hashes carry their own count.
 inline constexpr std::uint32_t master_password_rounds = 20000;

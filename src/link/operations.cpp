@@ -215,6 +215,7 @@ bool PagerOperations::keep_pager_contrast(PagerTable& wri_tbl)
 
 bool PagerOperations::tbl_writeall(PagerTable& wri_tbl, int strt, int stp)
 {
+    pager_version_record_.reset();
     start_progress(stp - 16, strt, BarColour::Write, status_writing);
 
     if (state_.restricted()) {
@@ -231,6 +232,7 @@ bool PagerOperations::tbl_writeall(PagerTable& wri_tbl, int strt, int stp)
     std::array<std::uint8_t, version_record_size> record{};
     if (!link_.read_cells(mem::version_record.at, record))
         return fail();
+    pager_version_record_ = record;
     std::copy(record.begin(), record.end(), wri_tbl.cells().begin() + mem::version_record.at);
 
     prompt_checksum(wri_tbl);
@@ -259,18 +261,40 @@ bool PagerOperations::refuse_write_in_modify_mode()
     return true;
 }
 
-bool PagerOperations::write_and_verify(PagerTable& table)
+bool PagerOperations::write_and_verify(PagerTable& table, std::string_view operation)
 {
     tbl_writeall(table, 0, tbl_last);
     if (!state_.transfer_failed)
         verify(table, 0, tbl_last);
+    report_step(operation, table, !state_.transfer_failed);
     return !state_.transfer_failed;
+}
+
+bool PagerOperations::verify_pager(const PagerTable& tbl)
+{
+    pager_version_record_.reset();
+    const bool ok = verify(tbl, 0, tbl_last);
+    report_step(step_verify, tbl, ok);
+    return ok;
+}
+
+void PagerOperations::report_step(std::string_view operation, const PagerTable& table, bool ok)
+{
+    if (!hooks_.step_done)
+        return;
+    PagerStep step{operation, table, ok, pager_version_record_};
+    if (operation == step_verify && ok) {
+        std::array<std::uint8_t, version_record_size> record{};
+        std::copy_n(table.cells().begin() + mem::version_record.at, record.size(), record.begin());
+        step.version_record = record;
+    }
+    hooks_.step_done(step);
 }
 
 PagerOperations::SeriesStep PagerOperations::write_next_pager(PagerTable& table, CapcodeState& capcodes)
 {
     SeriesStep step;
-    step.programmed = write_and_verify(table);
+    step.programmed = write_and_verify(table, step_series);
     if (step.programmed && state_.auto_increase) {
         step.increase = set_capcode(table, capcodes, 0);
         if (!step.increase->ok())

@@ -20,6 +20,7 @@
 #include "table/model_text.h"
 #include "table/pager_table.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -50,6 +51,21 @@ inline constexpr std::string_view auto_capcode_caption = " 1st capcode : ";
 inline constexpr std::string_view no_password_text = "731946";
 inline constexpr int rw_password_size = mem::rw_password.length;
 
+// Names of the steps the programming log records.
+inline constexpr std::string_view step_write = "write";    // a write and its verify
+inline constexpr std::string_view step_verify = "verify";  // a verify on its own
+inline constexpr std::string_view step_series = "series";  // one pager of a series
+
+// One finished write, verify or series step.
+struct PagerStep {
+    std::string_view operation;  // step_write, step_verify or step_series
+    const PagerTable& table;     // the 4096 bytes written or compared
+    bool ok = false;
+    // The pager's version record: as the write read it from the pager, or, after a verify
+    // that agreed, the table's own. Unknown when the step ended before either.
+    std::optional<std::array<std::uint8_t, 4>> version_record;
+};
+
 // What the operations need from the main window. Unset hooks are skipped.
 struct OperationHooks {
     // After a successful read has replaced the table: select the band, refill every
@@ -58,6 +74,8 @@ struct OperationHooks {
     // After a restricted write has put the pager's contrast into the table: refill every
     // control. Filling the contrast slider writes the level it shows back into the table.
     std::function<void(PagerTable&)> init_ctl;
+    // After every write (with its verify), verify and series step: the programming log.
+    std::function<void(const PagerStep&)> step_done;
 };
 
 // The six password bytes as text; "731946" (no password) when one is outside 32..127.
@@ -92,8 +110,11 @@ public:
     bool refuse_write_in_modify_mode();
 
     // A write of the whole table followed, when it went well, by a verify: what the
-    // programming window does for a plain write and for each Write click.
-    bool write_and_verify(PagerTable& table);
+    // programming window does for a plain write and for each Write click. The step is
+    // reported under `operation`.
+    bool write_and_verify(PagerTable& table, std::string_view operation = step_write);
+    // The Verfy command: the whole table compared with the pager, and the step reported.
+    bool verify_pager(const PagerTable& tbl);
     // One Write click of the auto-increase mode: the write and verify, then the first
     // capcode goes up by one; the board is left in its resting state. The result tells
     // whether the pager was programmed; the capcode outcome (a refusal at the limit has
@@ -121,11 +142,14 @@ private:
     bool model_accepted_for_read(ModelVerdict verdict);
     bool model_accepted_for_write(ModelVerdict verdict);
     bool keep_pager_contrast(PagerTable& wri_tbl);
+    void report_step(std::string_view operation, const PagerTable& table, bool ok);
 
     ProgrammerLink& link_;
     Operator& op_;
     ProgramState& state_;
     OperationHooks hooks_;
+    // What the last write read from the pager's version record.
+    std::optional<std::array<std::uint8_t, 4>> pager_version_record_;
 };
 
 }  // namespace rt593

@@ -216,8 +216,13 @@ bool UsbLink::usb_read_range(int strt, int stp, int block)
             const int n = addr + block - 1 <= stp ? block : stp - addr + 1;
             if (!p.write(read_request(addr, n)))
                 throw LinkFailure{};
-            clock_.wait_ms(read_pause_ms);
-            const auto reply = take_reply(p, read_reply_size(n), class_pager, op_read, read_timeout_ms);
+            // Either way the reply is given up on 5300 ms after the request.
+            int timeout_ms = read_pause_ms + read_timeout_ms;
+            if (read_pacing_ == ReadPacing::FixedPause) {
+                clock_.wait_ms(read_pause_ms);
+                timeout_ms = read_timeout_ms;
+            }
+            const auto reply = take_reply(p, read_reply_size(n), class_pager, op_read, timeout_ms);
             if (!reply) {
                 op_.message(msg_read_time_out, Icon::None);
                 usb_close_port();

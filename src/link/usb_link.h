@@ -38,6 +38,17 @@ inline constexpr int resync_timeout_ms = 500;  // mode and identify: "N", then t
 // Slice of every polling wait: short enough to keep windows responsive.
 inline constexpr int poll_slice_ms = 1;
 
+// When a block read looks for its reply. The board only fills the program's receive
+// queue, so taking the reply the moment it is complete costs the board nothing; a board
+// that turns out to need the time gets the fixed pause back through a setting.
+enum class ReadPacing {
+    // Look at once, take the reply when all its bytes are there; give up 300 + 5000 ms
+    // after the request.
+    Wire,
+    // Wait 300 ms after the request, then look; give up 5000 ms after the pause.
+    FixedPause,
+};
+
 // What the main window shows about the board (status line `lblMsg` and Pager menu).
 enum class BoardState { Connected, Disconnected };
 
@@ -87,6 +98,8 @@ public:
     // The exit command: releases the board (mode "r") when one is connected.
     void exit_command();
     void wait_ms(int ms) { clock_.wait_ms(ms); }
+    void set_read_pacing(ReadPacing pacing) { read_pacing_ = pacing; }
+    ReadPacing read_pacing() const { return read_pacing_; }
 
     // Cells 0..stp of the last read, indexed by pager address.
     const std::vector<std::uint8_t>& read_buffer() const { return read_buffer_; }
@@ -165,6 +178,7 @@ private:
     std::vector<ProbeResult> last_search_;
     std::string last_open_error_;
     bool last_open_denied_ = false;
+    ReadPacing read_pacing_ = ReadPacing::Wire;
 };
 
 }  // namespace rt593

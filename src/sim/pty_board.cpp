@@ -1,7 +1,5 @@
 #include "sim/pty_board.h"
 
-#include "sim/sim_serial_port.h"
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -49,7 +47,7 @@ bool write_all(int fd, const std::uint8_t* data, std::size_t n)
 
 }  // namespace
 
-PtyBoard::PtyBoard(SimBoard& board, bool wire) : board_(board), wire_(wire) {}
+PtyBoard::PtyBoard(SimBoard& board, bool wire) : board_(board), line_(wire) {}
 
 PtyBoard::~PtyBoard()
 {
@@ -113,20 +111,18 @@ void PtyBoard::close_all()
     slave_ = master_ = -1;
 }
 
-void PtyBoard::send_paced(const std::vector<std::uint8_t>& reply)
+void PtyBoard::send_paced(const std::vector<std::uint8_t>& reply, double request_in_us)
 {
-    if (!wire_) {
+    if (!line_.paced()) {
         write_all(master_, reply.data(), reply.size());
         return;
     }
-    double t = std::max(line_in_free_us_, line_out_free_us_);
-    for (std::uint8_t b : reply) {
-        t += wire_us_per_byte;
-        sleep_until_us(t);
-        if (!write_all(master_, &b, 1))
+    const std::vector<double> arrivals = line_.from_board(request_in_us, reply.size());
+    for (std::size_t i = 0; i < reply.size(); ++i) {
+        sleep_until_us(arrivals[i]);
+        if (!write_all(master_, &reply[i], 1))
             return;
     }
-    line_out_free_us_ = t;
 }
 
 bool PtyBoard::serve()
@@ -150,15 +146,16 @@ bool PtyBoard::serve()
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
-        if (wire_)
-            line_in_free_us_ = std::max(now_us(), line_in_free_us_) + static_cast<double>(n) * wire_us_per_byte;
+        // The bytes reach the pseudo-terminal at once; on the wire they would still be
+        // arriving, and the board cannot answer before the last of them is in.
+        const double request_in_us = line_.to_board(now_us(), static_cast<std::size_t>(n));
         const auto reply = board_.receive(std::span(buf.data(), static_cast<std::size_t>(n)));
         if (!board_.plugged()) {
             close_all();
             return true;
         }
         if (!reply.empty())
-            send_paced(reply);
+            send_paced(reply, request_in_us);
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sim/sim_board.h"
+#include "sim/wire_line.h"
 
 #include <atomic>
 #include <functional>
@@ -30,18 +31,16 @@ public:
     void stop();
 
 private:
-    void send_paced(const std::vector<std::uint8_t>& reply);
+    void send_paced(const std::vector<std::uint8_t>& reply, double request_in_us);
     void close_all();
 
     SimBoard& board_;
-    bool wire_;
+    WireLine line_;
     int master_ = -1;
     int slave_ = -1;  // held open so the line stays up between the program's opens
     int wake_[2] = {-1, -1};
     std::string slave_path_;
     std::atomic<bool> stop_{false};
-    double line_in_free_us_ = 0;   // when the bytes received so far have crossed the wire
-    double line_out_free_us_ = 0;  // when the board's transmitter is free
 };
 
 }  // namespace rt593

@@ -40,16 +40,12 @@ bool SimSerialPort::write(std::span<const std::uint8_t> bytes)
 {
     if (!usable())
         return false;
-    const auto reply = board_.receive(bytes);
     const double now = static_cast<double>(clock_.now_ms()) * 1000.0;
-    // The board starts answering once the request's last byte has crossed the wire.
-    double t = std::max(now + (paced_ ? static_cast<double>(bytes.size()) * wire_us_per_byte : 0.0), line_free_us_);
-    for (std::uint8_t b : reply) {
-        if (paced_)
-            t += wire_us_per_byte;
-        rx_.push_back({b, t});
-    }
-    line_free_us_ = t;
+    const double in = line_.to_board(now, bytes.size());
+    const auto reply = board_.receive(bytes);
+    const auto arrivals = line_.from_board(in, reply.size());
+    for (std::size_t i = 0; i < reply.size(); ++i)
+        rx_.push_back({reply[i], arrivals[i]});
     return true;
 }
 

@@ -5,17 +5,16 @@
 #include "link/clock.h"
 #include "link/serial_port.h"
 #include "sim/sim_board.h"
+#include "sim/wire_line.h"
 
 #include <deque>
 
 namespace rt593 {
 
-inline constexpr double wire_us_per_byte = 10.0 * 1'000'000.0 / 9600.0;  // 1041.67
-
 class SimSerialPort final : public SerialPort {
 public:
     SimSerialPort(SimBoard& board, Clock& clock, bool paced = false)
-        : board_(board), clock_(clock), paced_(paced) {}
+        : board_(board), clock_(clock), line_(paced) {}
 
     OpenResult open(const std::string& path) override;
     bool close() override;
@@ -36,9 +35,8 @@ private:
 
     SimBoard& board_;
     Clock& clock_;
-    bool paced_;
+    WireLine line_;
     bool open_ = false;
-    double line_free_us_ = 0;  // when the board's transmitter is free again
     std::deque<InFlight> rx_;
 };
 

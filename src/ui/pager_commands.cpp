@@ -22,13 +22,16 @@ QString indexed(const char* name, int index)
 
 }  // namespace
 
-PagerCommands::PagerCommands(MainWindow& form, ProgrammerLink& link, GuiOperator& op)
+PagerCommands::PagerCommands(MainWindow& form, ProgrammerLink& link, GuiOperator& op, Operator* operations_op,
+                             std::function<void(const PagerStep&)> step_done)
     : form_(form), link_(link), op_(op)
 {
     OperationHooks hooks;
     hooks.refresh_after_read = [this](PagerTable& t) { refresh_after_read(t); };
     hooks.init_ctl = [this](PagerTable& t) { refill_after_contrast(t); };
-    ops_ = std::make_unique<PagerOperations>(link_, op_, form_.state().program, std::move(hooks));
+    hooks.step_done = std::move(step_done);
+    ops_ = std::make_unique<PagerOperations>(link_, operations_op ? *operations_op : op_, form_.state().program,
+                                             std::move(hooks));
 }
 
 PagerCommands::~PagerCommands()
@@ -106,7 +109,7 @@ void PagerCommands::activate()
         break;
     case action_verify:
         w.set_busy(true);
-        ops_->verify(st.table, 0, tbl_last);
+        ops_->verify_pager(st.table);
         break;
     default:
         break;

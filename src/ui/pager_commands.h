@@ -18,7 +18,11 @@ class MainWindow;
 
 class PagerCommands final {
 public:
-    PagerCommands(MainWindow& form, ProgrammerLink& link, GuiOperator& op);
+    // `operations_op` (when given) is what the operations talk to instead of `op`, e.g. one
+    // that also tells the programming log how a step ended; `step_done` hears every write,
+    // verify and series step.
+    PagerCommands(MainWindow& form, ProgrammerLink& link, GuiOperator& op, Operator* operations_op = nullptr,
+                  std::function<void(const PagerStep&)> step_done = {});
     ~PagerCommands();
     PagerCommands(const PagerCommands&) = delete;
     PagerCommands& operator=(const PagerCommands&) = delete;

@@ -4,6 +4,7 @@
 #include "ui/main_window.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace rt593 {
@@ -34,7 +35,7 @@ std::unique_ptr<Clock> window_clock()
 WindowLink::WindowLink(MainWindow& form, const BoardOptions& options, std::unique_ptr<Clock> clock)
     : clock_(clock ? std::move(clock) : window_clock()), op_(&form), form_(&form)
 {
-    setup_ = std::make_unique<BoardSetup>(options, *clock_, op_, window_link_hooks(form));
+    setup_ = std::make_unique<BoardSetup>(options, *clock_, tap_, window_link_hooks(form));
     if (!setup_->ok()) {
         error_ = QString::fromStdString(setup_->error());
         return;
@@ -43,8 +44,33 @@ WindowLink::WindowLink(MainWindow& form, const BoardOptions& options, std::uniqu
     if (!link)
         return;
     install_connection_monitor(form, *link);
-    commands_ = std::make_unique<PagerCommands>(form, *link, op_);
+    step_log_ = std::make_unique<StepLogger>(nullptr, tap_, [this, link] {
+        // After a lost board the link no longer names it; the port it was found on does.
+        if (std::string where = link->board_location(); !where.empty())
+            last_port_ = std::move(where);
+        return last_port_;
+    });
+    commands_ = std::make_unique<PagerCommands>(form, *link, op_, &tap_, [this](const PagerStep& step) {
+        if (!form_)
+            return;
+        // The table file the window last opened or saved; none when the table has not
+        // come from a file (the factory table, Save's default.tbl not yet written).
+        const QFileInfo file(form_->state().table_path);
+        step_log_->set_file(file.exists() ? file.fileName().toStdString() : std::string());
+        (*step_log_)(step);
+    });
     commands_->install();
+}
+
+void WindowLink::set_programming_log(const std::filesystem::path& file, bool make_folder)
+{
+    log_ = std::make_unique<ProgrammingLog>(file, make_folder, [this](const std::string& error) {
+        op_.message("The programming log cannot be written (" + error
+                        + "). The pagers are programmed all the same, without log lines.",
+                    Icon::Exclamation);
+    });
+    if (step_log_)
+        step_log_->set_log(log_.get());
 }
 
 WindowLink::~WindowLink()

@@ -6,12 +6,14 @@
 
 #include "boards/board_setup.h"
 #include "link/clock.h"
+#include "production/step_log.h"
 #include "ui/gui_operator.h"
 #include "ui/pager_commands.h"
 
 #include <QPointer>
 #include <QString>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,12 +51,24 @@ public:
     // The simulated serial board of --simulate, or nullptr.
     SimBoard* board() { return setup_->serial_board(); }
 
+    // Every write, verify and series step is added to the log at `file` from now on
+    // (`make_folder` for the default in the user's data folder). A log that cannot be
+    // written is said once, in a message box; the pagers are programmed all the same.
+    void set_programming_log(const std::filesystem::path& file, bool make_folder);
+    const ProgrammingLog* programming_log() const { return log_.get(); }
+
 private:
     std::unique_ptr<Clock> clock_;
     GuiOperator op_;
+    // What the link and the operations talk to: the operator, with the last message kept
+    // for the log.
+    MessageTap tap_{op_};
+    std::unique_ptr<ProgrammingLog> log_;
+    std::unique_ptr<StepLogger> step_log_;
     std::unique_ptr<BoardSetup> setup_;
     std::unique_ptr<PagerCommands> commands_;
     QPointer<MainWindow> form_;
+    std::string last_port_;  // where the board was last seen, for the log
     QString error_;
 };
 

@@ -1,6 +1,7 @@
 // Finding the board among the serial ports, the connection monitor's tick, the exit
 // command and the registry view of the present ports.
 #include "link_test_support.h"
+#include "support/scoped_env.h"
 
 #include "link/frames.h"
 #include "link/qt_serial_port.h"
@@ -387,24 +388,6 @@ TEST(PortList, SplitsTheEnvironmentList)
     EXPECT_TRUE(SystemPortDirectory::split_port_list(" , ").empty());
 }
 
-// Sets an environment variable for one test.
-struct ScopedEnv {
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(PortList, EnvironmentPortsComeFirstAndAreFoundOnAPty)
 {

@@ -58,8 +58,8 @@ TEST(SerialRead, WholeMemoryIn32BlocksWithProgress)
     EXPECT_EQ(read_blocks(s), expected);
     EXPECT_EQ(s.op.positions, positions);
     EXPECT_TRUE(s.op.messages.empty());
-    // Each block waits 300 ms before it looks for the answer.
-    EXPECT_GE(s.clock.now_ms() - start, 32 * read_pause_ms);
+    // The board answers at once here, and each block is taken as soon as it is there.
+    EXPECT_LT(s.clock.now_ms() - start, read_pause_ms);
     EXPECT_EQ(s.opens, 1);
     EXPECT_EQ(s.closes, 1);
     EXPECT_EQ(s.link->board_port(), "sim:");

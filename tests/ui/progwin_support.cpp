@@ -1,5 +1,7 @@
 #include "progwin_support.h"
 
+#include "production/step_log.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -84,10 +86,7 @@ QMap<QString, QVariant> control_values(QWidget& window)
 
 std::string first_capcode(const PagerTable& t)
 {
-    CapcodeState cs;
-    read_CapLen(t, cs);
-    read_dftaddr(t, cs);
-    return cs.box[0];
+    return first_capcode_text(t);
 }
 
 ProgWin::ProgWin(const AccessSettings& access, BoardOptions options) : window(access)

@@ -3,7 +3,9 @@
 // Check Firmware and the board's status line.
 #include "progwin_support.h"
 
+#include "files/sha256.h"
 #include "link/version_masks.h"
+#include "production/programming_log.h"
 #include "table/field_map.h"
 #include "table/memory_map.h"
 
@@ -20,6 +22,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace rt593::test {
 namespace {
@@ -371,6 +377,94 @@ TEST_F(ProgWinSeries, AFailedPagerDoesNotIncreaseAndTheWindowWaitsForTheNext)
     EXPECT_EQ(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->text(), QStringLiteral("1000002"));
     ASSERT_EQ(programmed.size(), 1u);
     EXPECT_EQ(programmed[0], " 1st capcode : 1000001");
+}
+
+// ---- the programming log ----
+
+struct LoggedLines {
+    LoggedLines()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rt593-gui-log-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
+        file = dir / "log.jsonl";
+    }
+    ~LoggedLines() { std::filesystem::remove_all(dir); }
+    std::vector<LogRecord> read() const
+    {
+        std::string error;
+        return read_programming_log(file, error).value_or(LogContents{}).records;
+    }
+    std::filesystem::path dir;
+    std::filesystem::path file;
+};
+
+TEST_F(ProgWinSeries, EveryWriteClickAndVerifyAddsALogLine)
+{
+    LoggedLines log;
+    w.link->set_programming_log(log.file, false);
+    const std::filesystem::path table_file = log.dir / "ward.tbl";
+    {
+        std::ofstream out(table_file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(w.st().table.cells().data()), tbl_size);
+    }
+    w.st().table_path = QString::fromStdString(table_file.string());
+    set_first_capcode("1000000");
+    run_series(2);
+    // The table has gone on to the next capcode: the pager on the board differs from it.
+    w.form().mnuEB1->trigger();
+
+    const auto lines = log.read();
+    ASSERT_EQ(lines.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(lines[i].operation, "series");
+        EXPECT_EQ(lines[i].first_capcode, i == 0 ? "1000000" : "1000001");
+        EXPECT_EQ(lines[i].outcome, "ok");
+        EXPECT_EQ(lines[i].message, "Verify Success!");
+        EXPECT_EQ(lines[i].firmware, "2.3");
+    }
+    // What the line says was written is what the pager holds.
+    EXPECT_EQ(lines[1].sha256, sha256_hex(w.board().memory().bytes()));
+    EXPECT_EQ(lines[2].operation, "verify");
+    EXPECT_EQ(lines[2].first_capcode, "1000002");
+    EXPECT_EQ(lines[2].outcome, "failed");
+    EXPECT_EQ(lines[2].message, "Verify Error!");
+    EXPECT_FALSE(lines[2].firmware);
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.port, "sim:");
+        EXPECT_EQ(l.file, "ward.tbl");
+    }
+}
+
+TEST_F(ProgWinTest, AFailedWriteIsLoggedWithItsMessage)
+{
+    LoggedLines log;
+    w.link->set_programming_log(log.file, false);
+    w.form().set_write_mode(true);
+    w.board().faults.plain_sum = true;
+    w.form().mnuEB->trigger();
+    const auto lines = log.read();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].operation, "write");
+    EXPECT_EQ(lines[0].outcome, "failed");
+    EXPECT_EQ(lines[0].message, "Read error!");
+    EXPECT_FALSE(lines[0].firmware);
+    EXPECT_EQ(lines[0].file, "");
+}
+
+TEST_F(ProgWinTest, ALogThatCannotBeWrittenIsSaidOnceAndTheWritesGoOn)
+{
+    LoggedLines log;
+    w.link->set_programming_log(log.dir / "missing" / "log.jsonl", false);
+    w.form().set_write_mode(true);
+    w.form().mnuEB->trigger();
+    w.form().mnuEB->trigger();
+    const auto texts = w.log->texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], QStringLiteral("Verify Success!"));
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("The programming log cannot be written ("))) << texts[1].toStdString();
+    EXPECT_EQ(w.log->boxes[1].icon, Icon::Exclamation);
+    EXPECT_EQ(texts[2], QStringLiteral("Verify Success!"));
+    EXPECT_EQ(w.board().memory(), w.st().table);
 }
 
 // ---- restricted users ----

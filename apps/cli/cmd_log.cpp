@@ -1,0 +1,83 @@
+// rt593-cli log [--log FILE] [--since DATE] [--csv]
+#include "cli_common.h"
+#include "cli_production.h"
+#include "cli_registry.h"
+
+#include "production/programming_log.h"
+
+#include <iostream>
+
+namespace rt593::cli {
+namespace {
+
+constexpr std::string_view help =
+    "Usage: rt593-cli log [--log FILE] [--since DATE] [--csv]\n"
+    "\n"
+    "Prints the programming log: one line for every write, verify and series step of\n"
+    "the window and of rt593-cli, oldest first, with the time, the board's port, the\n"
+    "operation, the first capcode, the table file, how it ended, the pager's firmware\n"
+    "and the SHA-256 of the 4096 bytes written or compared (its first 16 digits here).\n"
+    "\n"
+    "  --log FILE     the log to print (default: programming_log in rt593.conf, else\n"
+    "                 ~/.local/share/rt593/programming-log.jsonl)\n"
+    "  --since DATE   only lines from DATE on: 2025-03-04 (local midnight),\n"
+    "                 2025-03-04T09:15 (local time), or with a zone (Z, +01:00)\n"
+    "  --csv          comma-separated values with a header line and every field whole\n"
+    "\n"
+    "Exit status: 0, 1 when the log cannot be read, 2 on a bad command line.\n";
+
+std::string text_line(const LogRecord& r)
+{
+    std::string line = r.time + "  " + r.operation + "  " + r.port + "  " + r.first_capcode + "  " + r.outcome
+        + "  " + r.message;
+    if (!r.file.empty())
+        line += "  " + r.file;
+    if (r.firmware)
+        line += "  fw " + *r.firmware;
+    line += "  sha256 " + r.sha256.substr(0, 16);
+    if (!r.note.empty())
+        line += "  (" + r.note + ")";
+    return line;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    const Options o = parse_options(args, "log", {"--log", "--since"}, {"--csv"});
+    if (!o.error.empty())
+        return usage_error("log", o.error);
+    if (!o.positional.empty())
+        return usage_error("log", "unexpected argument " + o.positional.front());
+    std::optional<std::int64_t> since;
+    if (const auto text = o.value("--since")) {
+        since = parse_log_time(*text);
+        if (!since)
+            return usage_error("log", "--since takes a date such as 2025-03-04 or 2025-03-04T09:15, not " + *text);
+    }
+    const LogChoice choice = choose_programming_log(o.value("--log"), cli_program_settings());
+    std::string error;
+    const auto contents = read_programming_log(choice.file, error);
+    if (!contents) {
+        print_error(error);
+        return exit_failed;
+    }
+    const bool csv = o.has("--csv");
+    if (csv)
+        std::cout << csv_header() << '\n';
+    for (const LogRecord& r : contents->records) {
+        if (since) {
+            const auto when = parse_log_time(r.time);
+            if (!when || *when < *since)
+                continue;
+        }
+        std::cout << (csv ? to_csv_line(r) : text_line(r)) << '\n';
+    }
+    if (contents->unreadable > 0)
+        print_error(std::to_string(contents->unreadable) + " line(s) of " + choice.file.string()
+                    + " are not log records and were skipped");
+    return exit_ok;
+}
+
+const RegisterCommand command{{"log", "print the programming log (as text or CSV)", run, help}};
+
+}  // namespace
+}  // namespace rt593::cli

@@ -1,0 +1,181 @@
+#include "production/series_runner.h"
+
+#include "link/operations.h"
+#include "production/step_log.h"
+
+#include <QThread>
+
+#include <exception>
+#include <memory>
+
+namespace rt593 {
+
+std::optional<SeriesStart> series_start(const PagerTable& table, std::string& error)
+{
+    CapcodeState st;
+    read_CapLen(table, st);
+    read_dftaddr(table, st);
+    const auto v = capcode_box_value(st.box[0]);
+    if (!v || *v < 1) {
+        error = std::string(msg_not_numeric);
+        return std::nullopt;
+    }
+    return SeriesStart{static_cast<std::uint64_t>(*v), first_of_long(st, 0) ? long_capcode_max : short_capcode_limit};
+}
+
+void set_first_capcode(PagerTable& table, CapcodeState& capcodes, std::uint64_t capcode)
+{
+    capcodes.box[0] = std::to_string(capcode);
+    txt_to_tbl(table, capcodes, 0);
+    read_dftaddr(table, capcodes);
+    set_frame(table, capcodes);
+}
+
+SeriesRunner::SeriesRunner(SeriesPlan plan, std::vector<SeriesBoard> boards, ProgrammingLog* log, SeriesHooks hooks)
+    : plan_(std::move(plan)), boards_(std::move(boards)), log_(log), hooks_(std::move(hooks))
+{
+    if (const auto start = series_start(plan_.table, error_))
+        allocator_ = std::make_unique<CapcodeAllocator>(start->first, start->limit, plan_.count);
+}
+
+void SeriesRunner::stop()
+{
+    if (allocator_)
+        allocator_->stop();
+}
+
+bool SeriesRunner::stopped() const
+{
+    return allocator_ && allocator_->stopped();
+}
+
+void SeriesRunner::report(int board, BoardReport r)
+{
+    if (hooks_.report)
+        hooks_.report(board, r);
+}
+
+SeriesResult SeriesRunner::run()
+{
+    SeriesResult result;
+    result.count = plan_.count;
+    result.error = error_;
+    if (!allocator_)
+        return result;
+    result.boards.resize(boards_.size());
+    // QThreads, not bare threads: a serial port watches its device through the event
+    // dispatcher of the QThread it was made on.
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (std::size_t i = 0; i < boards_.size(); ++i) {
+        result.boards[i].name = boards_[i].name;
+        threads.emplace_back(QThread::create([this, i, &result] { run_board(static_cast<int>(i), result.boards[i]); }));
+        threads.back()->start();
+    }
+    for (auto& t : threads)
+        t->wait();
+    result.capcodes = allocator_->summary();
+    if (result.capcodes.limit_reached)
+        result.limit_message = increase_limit_message(0, allocator_->limit());
+    return result;
+}
+
+void SeriesRunner::run_board(int index, SeriesResult::Board& tally)
+{
+    const SeriesBoard& board = boards_[static_cast<std::size_t>(index)];
+    SteadyClock clock;
+    MessageTap tap(*board.op);
+    std::string error;
+    std::shared_ptr<ProgrammerLink> link;
+    try {
+        link = board.connect(clock, tap, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!link) {
+        report(index, {BoardReport::Kind::NotFound, 0, error, std::nullopt});
+        return;
+    }
+    if (!link->connect_board(true)) {
+        report(index, {BoardReport::Kind::NotFound, 0, tap.last(), std::nullopt});
+        return;
+    }
+    link->park();
+    tally.found = true;
+    report(index, {BoardReport::Kind::Found, 0, {}, std::nullopt});
+
+    ProgramState state;
+    state.access = plan_.access;
+    state.pager_action = action_write;
+    StepLogger logger(log_, tap, [&board] { return board.name; });
+    logger.set_file(plan_.file_name);
+    std::optional<CapcodeAllocator::Grant> grant;
+    logger.set_note([&](const PagerStep& step) -> std::string {
+        std::string note;
+        if (grant && grant->failed_on)
+            note = "capcode again: its pager on " + *grant->failed_on + " failed";
+        if (!step.ok) {
+            if (!note.empty())
+                note += "; ";
+            note += allocator_->stopped() ? "not programmed: the series was stopped"
+                                          : "its capcode goes to the next pager";
+        }
+        return note;
+    });
+    OperationHooks hooks;
+    hooks.step_done = [&logger](const PagerStep& step) { logger(step); };
+    PagerOperations ops(*link, tap, state, std::move(hooks));
+
+    CapcodeState capcodes;
+    read_CapLen(plan_.table, capcodes);
+    read_dftaddr(plan_.table, capcodes);
+
+    std::string ended = "done";
+    for (bool first = true;; first = false) {
+        if (!first && hooks_.next_pager) {
+            if (!allocator_->may_have_more())
+                break;
+            if (!hooks_.next_pager(index)) {
+                ended = allocator_->stopped() ? "the series was stopped" : "no further pager";
+                break;
+            }
+        }
+        grant = allocator_->take();
+        if (!grant)
+            break;
+        PagerTable table = plan_.table;
+        CapcodeState st = capcodes;
+        set_first_capcode(table, st, grant->capcode);
+        report(index, {BoardReport::Kind::Writing, grant->capcode, {}, grant->failed_on});
+        bool ok = false;
+        try {
+            ok = ops.write_and_verify(table, step_series);
+        } catch (const std::exception& e) {
+            tap.message(std::string("the pager could not be programmed: ") + e.what(), Icon::Exclamation);
+        }
+        link->park();
+        if (ok) {
+            allocator_->programmed(grant->capcode);
+            ++tally.programmed;
+            report(index, {BoardReport::Kind::Programmed, grant->capcode, tap.last(), std::nullopt});
+            continue;
+        }
+        allocator_->failed(grant->capcode, board.name);
+        ++tally.failed;
+        report(index, {BoardReport::Kind::Failed, grant->capcode, tap.last(), std::nullopt});
+        if (link->board_location().empty()) {
+            ended = "the board is gone";
+            break;
+        }
+        if (!hooks_.next_pager) {
+            // Nobody puts another pager on: the same one would only fail again.
+            ended = "its pager failed";
+            break;
+        }
+    }
+    if (allocator_->stopped() && ended == "done")
+        ended = "the series was stopped";
+    link->release();
+    report(index, {BoardReport::Kind::Ended, 0, ended, std::nullopt});
+}
+
+}  // namespace rt593

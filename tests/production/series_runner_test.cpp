@@ -1,0 +1,277 @@
+// A series on several in-process simulated boards at once, each on its own thread.
+#include "boards/board_setup.h"
+#include "production/series_runner.h"
+#include "production/step_log.h"
+#include "sim/sim_board.h"
+#include "table/factory.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <unistd.h>
+
+namespace rt593::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Says nothing, answers No, keeps what it was told; one per board, so no locking.
+class QuietOperator final : public Operator {
+public:
+    void message(std::string_view text, Icon) override { messages.emplace_back(text); }
+    bool ask_yes_no(std::string_view text, Icon) override
+    {
+        messages.emplace_back(text);
+        return false;
+    }
+    std::optional<std::string> ask_password(std::string_view, std::string_view) override { return std::nullopt; }
+    void progress_maximum(int) override {}
+    void progress_position(int) override {}
+    void progress_colour(BarColour) override {}
+    void status(std::string_view) override {}
+    std::vector<std::string> messages;
+};
+
+struct Series : ::testing::Test {
+    Series()
+    {
+        std::string pattern = (fs::temp_directory_path() / "rt593-series-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
+        plan.table = build_factory_table();
+        plan.file_name = "ward.tbl";
+    }
+    ~Series() override { fs::remove_all(dir); }
+
+    // `faults` (sim fault names) per board, by index.
+    SeriesResult run(int boards, std::map<int, std::string> faults = {}, SeriesHooks hooks = {})
+    {
+        operators.clear();
+        std::vector<SeriesBoard> list;
+        for (int i = 0; i < boards; ++i) {
+            operators.push_back(std::make_unique<QuietOperator>());
+            SeriesBoard b;
+            b.name = "sim:" + std::to_string(i + 1);
+            b.op = operators.back().get();
+            const std::string fault = faults.count(i) ? faults[i] : std::string();
+            b.connect = [this, fault](Clock& clock, Operator& op, std::string&) -> std::shared_ptr<ProgrammerLink> {
+                BoardOptions o;
+                o.simulate = std::string();
+                o.only_named_port = true;
+                auto setup = std::make_shared<BoardSetup>(o, clock, op);
+                if (!fault.empty())
+                    apply_sim_fault(*setup->serial_board(), fault);
+                {
+                    const std::lock_guard lock(m);
+                    pagers.push_back(setup->serial_board());
+                    setups.push_back(setup);
+                }
+                return std::shared_ptr<ProgrammerLink>(setup, setup->link());
+            };
+            list.push_back(std::move(b));
+        }
+        log = std::make_unique<ProgrammingLog>(dir / "log.jsonl", false, [](const std::string&) {});
+        SeriesRunner runner(plan, std::move(list), log.get(), std::move(hooks));
+        return runner.run();
+    }
+
+    std::vector<LogRecord> records()
+    {
+        std::string error;
+        return read_programming_log(dir / "log.jsonl", error).value_or(LogContents{}).records;
+    }
+
+    fs::path dir;
+    SeriesPlan plan;
+    std::vector<std::unique_ptr<QuietOperator>> operators;
+    std::unique_ptr<ProgrammingLog> log;
+    std::mutex m;
+    std::vector<SimBoard*> pagers;
+    std::vector<std::shared_ptr<BoardSetup>> setups;
+};
+
+std::vector<std::uint64_t> range(std::uint64_t first, int n)
+{
+    std::vector<std::uint64_t> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(first + static_cast<std::uint64_t>(i));
+    return v;
+}
+
+std::uint64_t first_capcode_of(const PagerTable& t)
+{
+    return std::stoull(first_capcode_text(t));
+}
+
+TEST_F(Series, EveryPagerGetsTheNextCapcodeAndALogLine)
+{
+    plan.count = 7;
+    const std::uint64_t first = first_capcode_of(plan.table);
+    const SeriesResult r = run(3);
+    ASSERT_TRUE(r.error.empty());
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(r.capcodes.programmed, range(first, 7));
+    int programmed = 0;
+    for (const auto& b : r.boards) {
+        EXPECT_TRUE(b.found);
+        programmed += b.programmed;
+    }
+    EXPECT_EQ(programmed, 7);
+
+    const auto lines = records();
+    ASSERT_EQ(lines.size(), 7u);
+    std::set<std::string> capcodes;
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.operation, "series");
+        EXPECT_EQ(l.outcome, "ok");
+        EXPECT_EQ(l.message, "Verify Success!");
+        EXPECT_EQ(l.file, "ward.tbl");
+        EXPECT_EQ(l.firmware, "2.3");
+        EXPECT_EQ(l.port.rfind("sim:", 0), 0u);
+        EXPECT_EQ(l.sha256.size(), 64u);
+        capcodes.insert(l.first_capcode);
+    }
+    EXPECT_EQ(capcodes.size(), 7u);
+    // The last pager on each board holds the capcode the log gave it.
+    for (const SimBoard* p : pagers)
+        EXPECT_TRUE(capcodes.count(first_capcode_text(p->memory()))) << first_capcode_text(p->memory());
+}
+
+TEST_F(Series, AFailedPagersCapcodeGoesToAnotherBoardAndTheLogSaysSo)
+{
+    plan.count = 4;
+    const std::uint64_t first = first_capcode_of(plan.table);
+    // The second board's replies are bad: its first pager fails, and no further pager is
+    // put on it. The first board goes on only once that has happened.
+    std::mutex fm;
+    std::condition_variable cv;
+    bool second_failed = false;
+    SeriesHooks hooks;
+    hooks.report = [&](int board, const BoardReport& report) {
+        if (board == 1 && report.kind == BoardReport::Kind::Failed) {
+            const std::lock_guard lock(fm);
+            second_failed = true;
+            cv.notify_all();
+        }
+    };
+    hooks.next_pager = [&](int board) {
+        if (board == 1)
+            return false;
+        std::unique_lock lock(fm);
+        cv.wait(lock, [&] { return second_failed; });
+        return true;
+    };
+    const SeriesResult r = run(2, {{1, "plain-sum"}}, hooks);
+    EXPECT_TRUE(r.complete());
+    EXPECT_EQ(r.capcodes.programmed, range(first, 4));
+    EXPECT_EQ(r.boards[1].failed, 1);
+    EXPECT_EQ(r.boards[1].programmed, 0);
+    EXPECT_EQ(r.boards[0].programmed, 4);
+
+    const auto lines = records();
+    ASSERT_EQ(lines.size(), 5u);
+    const auto failed = std::find_if(lines.begin(), lines.end(), [](const LogRecord& l) { return l.outcome == "failed"; });
+    ASSERT_NE(failed, lines.end());
+    EXPECT_EQ(failed->port, "sim:2");
+    EXPECT_EQ(failed->message, "Read error!");
+    EXPECT_EQ(failed->note, "its capcode goes to the next pager");
+    EXPECT_FALSE(failed->firmware);
+    const auto again = std::find_if(lines.begin(), lines.end(), [&](const LogRecord& l) {
+        return l.outcome == "ok" && l.first_capcode == failed->first_capcode;
+    });
+    ASSERT_NE(again, lines.end());
+    EXPECT_EQ(again->port, "sim:1");
+    EXPECT_EQ(again->note, "capcode again: its pager on sim:2 failed");
+}
+
+TEST_F(Series, TheLimitHoldsAcrossBoards)
+{
+    CapcodeState st;
+    read_CapLen(plan.table, st);
+    read_dftaddr(plan.table, st);
+    set_first_capcode(plan.table, st, 2031613);
+    plan.count = 6;
+    const SeriesResult r = run(3);
+    EXPECT_FALSE(r.complete());
+    EXPECT_EQ(r.capcodes.programmed, range(2031613, 3));
+    EXPECT_EQ(r.limit_message, "Capcode 1 > 2031615 so can not be increase!");
+    EXPECT_EQ(records().size(), 3u);
+}
+
+TEST_F(Series, StoppingLetsThePagersBeingWrittenFinish)
+{
+    plan.count = 50;
+    const std::uint64_t first = first_capcode_of(plan.table);
+    SeriesRunner* runner = nullptr;
+    std::atomic<int> asked{0};
+    SeriesHooks hooks;
+    // Both boards have programmed their first pager when they ask for the next one; the
+    // first to ask stops the series.
+    hooks.next_pager = [&](int) {
+        ++asked;
+        if (runner)
+            runner->stop();
+        return true;
+    };
+    operators.clear();
+    std::vector<SeriesBoard> list;
+    for (int i = 0; i < 2; ++i) {
+        operators.push_back(std::make_unique<QuietOperator>());
+        SeriesBoard b;
+        b.name = "sim:" + std::to_string(i + 1);
+        b.op = operators.back().get();
+        b.connect = [](Clock& clock, Operator& op, std::string&) -> std::shared_ptr<ProgrammerLink> {
+            BoardOptions o;
+            o.simulate = std::string();
+            auto setup = std::make_shared<BoardSetup>(o, clock, op);
+            return std::shared_ptr<ProgrammerLink>(setup, setup->link());
+        };
+        list.push_back(std::move(b));
+    }
+    log = std::make_unique<ProgrammingLog>(dir / "log.jsonl", false, [](const std::string&) {});
+    SeriesRunner r(plan, std::move(list), log.get(), hooks);
+    runner = &r;
+    const SeriesResult result = r.run();
+    EXPECT_TRUE(result.capcodes.stopped);
+    EXPECT_FALSE(result.complete());
+    // Nothing was lost: what was handed out was programmed, the rest never left.
+    const auto& programmed = result.capcodes.programmed;
+    EXPECT_EQ(programmed, range(first, static_cast<int>(programmed.size())));
+    EXPECT_TRUE(result.capcodes.not_programmed.empty());
+    EXPECT_EQ(result.capcodes.next, first + programmed.size());
+    EXPECT_LE(programmed.size(), 2u);
+    EXPECT_EQ(records().size(), programmed.size());
+}
+
+TEST_F(Series, ABoardThatIsNotThereTakesNoPart)
+{
+    plan.count = 3;
+    operators.clear();
+    operators.push_back(std::make_unique<QuietOperator>());
+    std::vector<SeriesBoard> list(1);
+    list[0].name = "/dev/rt593-nothing";
+    list[0].op = operators.back().get();
+    list[0].connect = [](Clock& clock, Operator& op, std::string&) -> std::shared_ptr<ProgrammerLink> {
+        BoardOptions o;
+        o.port = "/dev/rt593-nothing";
+        o.only_named_port = true;
+        auto setup = std::make_shared<BoardSetup>(o, clock, op);
+        return std::shared_ptr<ProgrammerLink>(setup, setup->link());
+    };
+    std::vector<BoardReport::Kind> seen;
+    SeriesHooks hooks;
+    hooks.report = [&](int, const BoardReport& report) { seen.push_back(report.kind); };
+    SeriesRunner r(plan, std::move(list), nullptr, hooks);
+    const SeriesResult result = r.run();
+    EXPECT_FALSE(result.boards[0].found);
+    EXPECT_TRUE(result.capcodes.programmed.empty());
+    EXPECT_EQ(seen, std::vector<BoardReport::Kind>{BoardReport::Kind::NotFound});
+    EXPECT_EQ(operators[0]->messages, std::vector<std::string>{"The Programmed Board is not responding!"});
+}
+
+}  // namespace
+}  // namespace rt593::test
+
