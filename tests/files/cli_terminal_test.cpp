@@ -110,20 +110,37 @@ private:
 class PassfileOnATerminal : public ::testing::Test {
 protected:
     std::vector<std::string> args() { return {"passfile", "-o", out.string(), "--level", "1", "--delay", "30"}; }
+
+    // Types the user's password at its two prompts; the exit code, -1 when a prompt
+    // never came.
+    int enter(const std::string& first, const std::string& second)
+    {
+        Terminal t(args(), {"RT593_MASTER_PASSWORD=Teal_Vix"});
+        shown.clear();
+        if (!t.started())
+            return -1;
+        for (const auto& [prompt, typed] : {std::pair{"New password of the restricted user: ", first},
+                                            std::pair{"Repeat the new password of the restricted user: ", second}}) {
+            if (!t.wait_for(prompt)) {
+                shown = t.shown();
+                return -1;
+            }
+            t.type(typed);
+        }
+        const int status = t.finish();
+        shown = t.shown();
+        return status;
+    }
+
+    std::string shown;  // everything the terminal showed
     test::TempDir dir;
     const fs::path out = dir / "pager.dat";
 };
 
 TEST_F(PassfileOnATerminal, AsksTheUsersPasswordTwiceWithoutEcho)
 {
-    Terminal t(args(), {"RT593_MASTER_PASSWORD=Teal_Vix"});
-    ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.wait_for("New password of the restricted user: ")) << t.shown();
-    t.type("b71234");
-    ASSERT_TRUE(t.wait_for("Repeat the new password of the restricted user: ")) << t.shown();
-    t.type("b71234");
-    EXPECT_EQ(t.finish(), 0) << t.shown();
-    EXPECT_EQ(t.shown().find("b71234"), std::string::npos) << "echoed: " << t.shown();
+    EXPECT_EQ(enter("b71234", "b71234"), 0) << shown;
+    EXPECT_EQ(shown.find("b71234"), std::string::npos) << "echoed: " << shown;
 
     const PasswordFileRead read = read_password_file(out);
     ASSERT_TRUE(read.bytes) << read.error;
@@ -134,15 +151,9 @@ TEST_F(PassfileOnATerminal, AsksTheUsersPasswordTwiceWithoutEcho)
 
 TEST_F(PassfileOnATerminal, TwoDifferentEntriesWriteNothing)
 {
-    Terminal t(args(), {"RT593_MASTER_PASSWORD=Teal_Vix"});
-    ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.wait_for("New password of the restricted user: ")) << t.shown();
-    t.type("b71234");
-    ASSERT_TRUE(t.wait_for("Repeat the new password of the restricted user: ")) << t.shown();
-    t.type("b71235");
-    EXPECT_EQ(t.finish(), 1) << t.shown();
-    EXPECT_NE(t.shown().find("the two entries of the new password of the restricted user differ"), std::string::npos)
-        << t.shown();
+    EXPECT_EQ(enter("b71234", "b71235"), 1) << shown;
+    EXPECT_NE(shown.find("the two entries of the new password of the restricted user differ"), std::string::npos)
+        << shown;
     EXPECT_FALSE(fs::exists(out));
 }
 
