@@ -2,9 +2,10 @@
 // timer asks to run every 5 ms; the longest gap between two of its runs is the longest
 // time the window could not repaint or react. Runs the programming window from the Pager
 // menu against the simulated board with its line paced at 9600 baud, in-process and (with
-// --pty) through a pseudo-terminal and the real serial port code.
+// --pty) through a pseudo-terminal and the real serial port code; with --lpt also against
+// the simulated parallel-port board at a bus delay of 30 microseconds.
 //
-//   gui_stall_bench [--pty]
+//   gui_stall_bench [--pty] [--lpt]
 #include "sim/pty_board.h"
 #include "ui/binding.h"
 #include "ui/main_window.h"
@@ -61,13 +62,17 @@ struct Result {
     std::vector<QString> messages;
 };
 
-Result run_session(const BoardOptions& options)
+Result run_session(const BoardOptions& options, std::uint32_t bit_delay_us = 0)
 {
     Result r;
-    MainWindow form(InterfaceKind::Usb);
+    MainWindow form(options.kind);
     Binding binding(binding_host(form), form.state(), &form);
     form.attach(binding);
-    form.hooks().password = [] { return std::optional<AccessSettings>(AccessSettings{}); };
+    form.hooks().password = [bit_delay_us] {
+        AccessSettings access;
+        access.bit_delay_us = bit_delay_us;
+        return std::optional<AccessSettings>(access);
+    };
     WindowLink link(form, options);
     set_message_sink([&r](QWidget*, const QString& text, Icon) { r.messages.push_back(text); });
     if (!form.start_up() || link.link().board_location().empty()) {
@@ -111,9 +116,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     bool pty = false;
-    for (int i = 1; i < argc; ++i)
+    bool lpt = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pty") == 0)
             pty = true;
+        if (std::strcmp(argv[i], "--lpt") == 0)
+            lpt = true;
+    }
     QApplication app(argc, argv);
 
     BoardOptions paced;
@@ -141,6 +150,15 @@ int main(int argc, char** argv)
         report("write + verify, pty at 9600 baud:", through_pty);
         worst = std::max(worst, through_pty.longest_ms);
         ok = ok && through_pty.ok;
+    }
+    if (lpt) {
+        BoardOptions parallel;
+        parallel.kind = InterfaceKind::Lpt;
+        parallel.simulate = std::string();
+        const Result bus = run_session(parallel, 30);
+        report("write + verify, parallel port 30 us:", bus);
+        worst = std::max(worst, bus.longest_ms);
+        ok = ok && bus.ok;
     }
     std::printf("longest stall: %lld ms (goal: at most 50 ms)\n", static_cast<long long>(worst));
     return ok ? 0 : 1;

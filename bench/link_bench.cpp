@@ -9,6 +9,8 @@
 // pagers per hour on K boards and the ratio to K times one board's (goal: at least 0.9).
 //
 //   link_bench [--boardsim PATH] [--runs N] [--pagers N]   (--pagers: per board in the series)
+#include "quiet_operator.h"
+
 #include "boards/board_setup.h"
 #include "link/clock.h"
 #include "link/operations.h"
@@ -67,19 +69,6 @@ public:
 private:
     std::unique_ptr<SerialPort> inner_;
     long& bytes_;
-};
-
-// Says nothing, answers No; the bench checks results itself.
-class QuietOperator final : public Operator {
-public:
-    void message(std::string_view text, Icon) override { last = std::string(text); }
-    bool ask_yes_no(std::string_view, Icon) override { return false; }
-    std::optional<std::string> ask_password(std::string_view, std::string_view) override { return std::nullopt; }
-    void progress_maximum(int) override {}
-    void progress_position(int) override {}
-    void progress_colour(BarColour) override {}
-    void status(std::string_view) override {}
-    std::string last;
 };
 
 struct Boardsim {

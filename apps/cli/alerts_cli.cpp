@@ -2,13 +2,12 @@
 // the two passwords and the filter match words.
 #include "cli_text.h"
 #include "cli_registry.h"
+#include "control_keys.h"
 
 #include "settings/alerts.h"
 #include "settings/alerts_filters.h"
 #include "settings/alerts_menu.h"
 #include "settings/alerts_passwords.h"
-#include "settings/bound_changes.h"
-#include "settings/music_switches.h"
 #include "table/memory_map.h"
 
 #include <QJsonArray>
@@ -16,8 +15,6 @@
 #include <QJsonValue>
 #include <QString>
 
-#include <cctype>
-#include <charconv>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,47 +24,6 @@ namespace rt593::cli {
 namespace {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-bool same_text(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::optional<int> whole_number(std::string_view s)
-{
-    int v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || end != s.data() + s.size() || s.empty())
-        return std::nullopt;
-    return v;
-}
-
-std::string item_list(std::span<const ListEntry> items)
-{
-    std::string s;
-    for (const ListEntry& item : items) {
-        if (!s.empty())
-            s += ", ";
-        s += "\"" + std::string(item.text) + "\" (" + std::to_string(item.value) + ")";
-    }
-    return s;
-}
-
-// An item named by its text (any case) or by the value it stores.
-std::optional<int> item_by_text_or_value(std::span<const ListEntry> items, std::string_view value)
-{
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (same_text(items[i].text, value))
-            return static_cast<int>(i);
-    if (const auto v = whole_number(value))
-        return select_by_value(items, *v);
-    return std::nullopt;
-}
 
 QJsonObject selector_json(std::span<const ListEntry> items, std::optional<int> index, int stored)
 {
@@ -82,50 +38,6 @@ std::string selector_text(std::span<const ListEntry> items, std::optional<int> i
     if (index)
         return std::string(items[static_cast<std::size_t>(*index)].text);
     return "(no item for the stored value " + std::to_string(stored) + ")";
-}
-
-std::vector<ListEntry> battery_selector_items()
-{
-    std::vector<ListEntry> items;
-    for (const BatteryLevel& b : battery_items())
-        items.push_back({b.text, b.value});
-    return items;
-}
-
-std::vector<ListEntry> lockout_selector_items()
-{
-    std::vector<ListEntry> items;
-    for (std::size_t i = 0; i < lists::sequential_lockouts.size(); ++i)
-        items.push_back({lists::sequential_lockouts[i], static_cast<int>(i)});
-    return items;
-}
-
-constexpr std::array<std::string_view, 3> battery_keys = {"battery.low", "battery.med", "battery.high"};
-
-// "zoom-in-out-off" for "Zoom In/Out Off".
-std::string slug(std::string_view caption)
-{
-    std::string s;
-    for (char c : caption) {
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        else if (!s.empty() && s.back() != '-')
-            s += '-';
-    }
-    while (!s.empty() && s.back() == '-')
-        s.pop_back();
-    return s;
-}
-
-std::optional<bool> ticked_value(std::string_view v)
-{
-    for (std::string_view yes : {"1", "on", "yes", "true", "ticked", "checked"})
-        if (same_text(v, yes))
-            return true;
-    for (std::string_view no : {"0", "off", "no", "false", "unticked", "unchecked"})
-        if (same_text(v, no))
-            return false;
-    return std::nullopt;
 }
 
 void add_alerts(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
@@ -165,7 +77,7 @@ void add_alerts(const PagerTable& t, QJsonObject& json, std::vector<std::string>
     json["alerts"] = alerts;
 
     QJsonObject battery;
-    const auto battery_list = battery_selector_items();
+    const auto battery_list = battery_items();
     constexpr std::array<std::string_view, 3> names = {"low", "med", "high"};
     for (int level = 0; level < 3; ++level) {
         const auto index = read_BatLev(t, level);
@@ -259,92 +171,75 @@ EditResult from_outcome(const Outcome& o, UserPrompt& prompt)
     return stored();
 }
 
-EditResult set_selector(PagerTable& t, std::string_view raw_key, std::string_view value, UserPrompt&)
+// ---- Names of the catalogue's alert controls
+
+// The selectors whose entries store values take the value as well as the text.
+constexpr ValueForms by_value{true, {}};
+
+KeyHit selector_key(std::string_view raw_key)
 {
-    std::string key = lower(raw_key);
-    // The reminder's list also carries a Tag; the rule that decides is the 16-bit value.
-    if (key == "cbordc" || key == "reminder-duration-control")
-        key = "reminder";
-    struct Selector {
+    struct Name {
         std::string_view key;
-        std::span<const ListEntry> items;
-        bool (*change)(PagerTable&, int);
+        std::string_view control;
+        bool values;
     };
-    static const std::vector<ListEntry> lockout = lockout_selector_items();
-    const std::array<Selector, 5> selectors = {{
-        {"reminder", lists::reminder_durations, rdc_change},
-        {"personal-alert", lists::personal_alerts, person_alert_change},
-        {"out-of-range", lists::out_of_range_alerts, ora_change},
-        {"sequential-lockout", lockout, slc_change},
-        {"lamp", lists::lamp_times, lamp_change},
-    }};
-    for (const Selector& s : selectors) {
-        if (key != s.key)
-            continue;
-        const auto index = item_by_text_or_value(s.items, value);
-        if (!index)
-            return refused(std::string(raw_key) + ": use one of " + item_list(s.items));
-        s.change(t, *index);
-        return stored();
+    constexpr Name names[] = {
+        {"reminder", "cboRDC", true},           {"reminder-duration-control", "cboRDC", true},
+        {"cbordc", "cboRDC", true},             {"personal-alert", "cboPersonAlert", true},
+        {"out-of-range", "cboORA", true},       {"sequential-lockout", "cboSLC", false},
+        {"lamp", "cboLamp", true},              {"battery.low", "cboBatLev(0)", true},
+        {"battery.med", "cboBatLev(1)", true},  {"battery.high", "cboBatLev(2)", true},
+        {"default-alert-type", "cboTone", true},
+    };
+    const std::string key = lower(trim(raw_key));
+    for (const Name& n : names) {
+        if (key == n.key)
+            return {true, find_control(n.control), {}, n.values ? by_value : ValueForms{}};
     }
     return {};
 }
 
-const RegisterSetKeys selector_keys{SetKeyFamily{
-    "reminder | personal-alert | out-of-range | sequential-lockout | lamp",
-    "Reminder Duration Control (also cboRDC, reminder-duration-control; stored at 964..965), Personal Alert\n"
-    "Length, Out-of Range Alert, Sequential Lockout and the lamp time: the item text (\"1 minute\", \"8 seconds\",\n"
-    "\"2 Min\", \"60 seconds\", \"30 sec\") or the value the item stores (sequential lockout: the list index 0..4).",
-    set_selector}};
-
-EditResult set_default_alert(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
-{
-    if (lower(key) != "default-alert-type")
-        return {};
-    const auto index = item_by_text_or_value(lists::alert_types, value);
-    if (!index)
-        return refused("default-alert-type: use one of " + item_list(lists::alert_types));
-    // While "User's Capcode Music Type" is ticked byte 49 holds its own marker and the
-    // selector is hidden in the window.
-    if (user_capcode_music_type(t))
-        return refused("The default alert type can not be chosen while \"User's Capcode Music Type\" is ticked");
-    int default_tone = 0;
-    tone_change(t, *index, default_tone);
-    return stored();
-}
-
-const RegisterSetKeys default_alert_keys{SetKeyFamily{
+const RegisterControlKeys selector_keys{ControlKeyFamily{
+    "reminder | personal-alert | out-of-range | sequential-lockout | lamp | battery.low | battery.med | battery.high | "
     "default-alert-type",
-    "The default alert type beside \"Set Alert Type Off\": \"Tone 1\" .. \"Tone 4\", \"Music 1\" .. \"Music 8\",\n"
-    "\"Vibration\", \"Alert & Vibrate\" or the value stored (1-4, 17-24, 32, 34). Refused while \"User's\n"
-    "Capcode Music Type\" is ticked.",
-    set_default_alert}};
+    "Reminder Duration Control (also cboRDC, reminder-duration-control; stored at 964..965), Personal Alert\n"
+    "Length, Out-of Range Alert, Sequential Lockout, the lamp time, Bat. Gauge Level-Low/-Med/-High and the\n"
+    "default alert type beside \"Set Alert Type Off\": the item text (\"1 minute\", \"8 seconds\", \"2 Min\",\n"
+    "\"60 seconds\", \"30 sec\", \"1.58V\", \"Music 2\") or the value the item stores (sequential lockout: the\n"
+    "list index 0..4). Battery levels that do not rise from Low to High are stored with a warning. The\n"
+    "default alert type is refused while \"User's Capcode Music Type\" is ticked.",
+    selector_key}};
 
-EditResult set_battery(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
+KeyHit menu_key(std::string_view raw_key)
 {
-    for (int level = 0; level < 3; ++level) {
-        if (lower(key) != battery_keys[static_cast<std::size_t>(level)])
-            continue;
-        const auto items = battery_selector_items();
-        const auto index = item_by_text_or_value(items, value);
-        if (!index)
-            return refused(std::string(key) + ": use one of " + item_list(items));
-        return from_outcome(batlev_change(t, level, *index), prompt);
+    constexpr std::string_view prefix = "menu.";
+    const std::string key = lower(trim(raw_key));
+    if (std::string_view(key).substr(0, prefix.size()) != prefix)
+        return {};
+    const std::string_view name = std::string_view(key).substr(prefix.size());
+    for (int b = 0; b < menu_box_count; ++b) {
+        const auto box = static_cast<std::size_t>(b);
+        if ((name.size() == 1 && name[0] == '0' + b) || name == slug_of(lists::menu_boxes[box]))
+            return {true, find_control("chkMenu(" + std::to_string(b) + ")"), {}, {}};
     }
     return {};
 }
 
-const RegisterSetKeys battery_set_keys{SetKeyFamily{
-    "battery.low | battery.med | battery.high",
-    "Bat. Gauge Level-Low, -Med, -High: the item text (\"1.58V\" .. \"1.00V\") or the value stored (162 .. 103).\n"
-    "Levels that do not rise from Low to High are stored with a warning.",
-    set_battery}};
+const RegisterControlKeys menu_keys{ControlKeyFamily{
+    "menu.NAME",
+    "Menu Of Pager boxes (also chkMenu(0..7)); a ticked box leaves its item out of the pager's menu. NAME is\n"
+    "0..7 or zoom-in-out-off, set-scroll-off, set-time-off, set-alarm-off, auto-sleep-off, power-off-off,\n"
+    "set-alert-type-off, cap-on-off; value 1 or 0 (on/off, ticked/unticked). At least one box stays ticked;\n"
+    "\"Set Alert Type Off\" can not be changed while \"Always Vibrate\" is ticked.",
+    menu_key}};
+
+// ---- Settings with code of their own
 
 EditResult set_contrast(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
 {
     if (lower(key) != "contrast")
         return {};
-    const auto level = whole_number(value);
+    const auto level = number(trim(value));
     if (!level || *level < contrast_min || *level > contrast_max)
         return refused("contrast: the Screen Contrast is a level from 1 to 8");
     bool changed = false;
@@ -353,97 +248,6 @@ EditResult set_contrast(PagerTable& t, std::string_view key, std::string_view va
 }
 
 const RegisterSetKeys contrast_keys{SetKeyFamily{"contrast", "Screen Contrast: a level from 1 to 8.", set_contrast}};
-
-
-EditResult set_menu(PagerTable& t, std::string_view raw_key, std::string_view value, UserPrompt&)
-{
-    constexpr std::string_view prefix = "menu.";
-    const std::string key = lower(raw_key);
-    if (std::string_view(key).substr(0, prefix.size()) != prefix)
-        return {};
-    const std::string_view name = std::string_view(key).substr(prefix.size());
-    std::optional<int> box;
-    if (name.size() == 1 && name[0] >= '0' && name[0] < '0' + menu_box_count)
-        box = name[0] - '0';
-    for (int b = 0; b < menu_box_count && !box; ++b)
-        if (name == slug(lists::menu_boxes[static_cast<std::size_t>(b)]))
-            box = b;
-    if (!box)
-        return {};
-    const auto ticked = ticked_value(value);
-    if (!ticked)
-        return refused(std::string(raw_key) + ": use 1 or 0 (on/off, ticked/unticked)");
-    MenuBoxes boxes = read_menu_boxes(t);
-    if (boxes[static_cast<std::size_t>(*box)] == *ticked)
-        return stored();
-    // The window disables this box while "Always Vibrate" is ticked.
-    if (*box == menu_alert_type_box && always_vibrate(t))
-        return refused("\"Set Alert Type Off\" can not be changed while \"Always Vibrate\" is ticked");
-    boxes[static_cast<std::size_t>(*box)] = *ticked;
-    const Outcome o = menu_box_change(t, boxes, *box);
-    return o.status == Outcome::Status::Refused ? refused(o.message) : stored();
-}
-
-const RegisterSetKeys menu_keys{SetKeyFamily{
-    "menu.NAME",
-    "Menu Of Pager boxes; a ticked box leaves its item out of the pager's menu. NAME is 0..7 or\n"
-    "zoom-in-out-off, set-scroll-off, set-time-off, set-alarm-off, auto-sleep-off, power-off-off,\n"
-    "set-alert-type-off, cap-on-off; value 1 or 0 (on/off, ticked/unticked). At least one box stays ticked.",
-    set_menu}};
-
-// Three tagged boxes whose change also redraws the menu.
-EditResult set_menu_switch(PagerTable& t, std::string_view raw_key, std::string_view value, UserPrompt& prompt)
-{
-    const std::string key = lower(raw_key);
-    enum class Which { SilentOff, AlertVolumeOff, AlwaysVibrate };
-    Which which;
-    if (key == "chkctl(4)" || key == "silent-off-alert-disable")
-        which = Which::SilentOff;
-    else if (key == "chkctl(90)" || key == "alert-volume-and-length-off")
-        which = Which::AlertVolumeOff;
-    else if (key == "chkctl(45)" || key == "always-vibrate")
-        which = Which::AlwaysVibrate;
-    else
-        return {};
-    const auto on = ticked_value(value);
-    if (!on)
-        return refused(std::string(raw_key) + ": use on or off (1/0, yes/no, true/false)");
-
-    int box = 0;
-    switch (which) {
-    case Which::SilentOff:
-        if (get_field(t, mem::silent_off_alert_disable) == (*on ? 0 : 1))
-            return stored();
-        if (read_menu_boxes(t)[menu_alert_type_box])
-            return refused("\"Silent off Alert Disable\" can not be changed while \"Set Alert Type Off\" is ticked");
-        box = 4;
-        break;
-    case Which::AlertVolumeOff:
-        box = 90;
-        break;
-    case Which::AlwaysVibrate:
-        if (always_vibrate(t) == *on)
-            return stored();
-        if (*on && !user_capcode_music_type(t))
-            return refused("\"Always Vibrate\" is only offered while \"User's Capcode Music Type\" is ticked");
-        box = 45;
-        break;
-    }
-    // The box's change handler, as in the window: its bit, then the menu list or the
-    // "Always Vibrate" rule.
-    TableControls controls(t, prompt);
-    const BoundChange r = controls.chk_changed(box, *on);
-    // A refused menu has shown its message already.
-    if (r.menu && !r.menu->outcome.ok())
-        return refused({});
-    return stored();
-}
-
-const RegisterSetKeys menu_switch_keys{SetKeyFamily{
-    "silent-off-alert-disable | alert-volume-and-length-off | always-vibrate",
-    "The boxes chkCtl(4), chkCtl(90) and chkCtl(45), on or off, with the menu list redrawn. \"Always Vibrate\"\n"
-    "on ticks \"Set Alert Type Off\"; \"Silent off Alert Disable\" stays ticked while that box is ticked.",
-    set_menu_switch}};
 
 EditResult set_password(PagerTable& t, std::string_view raw_key, std::string_view value, UserPrompt& prompt)
 {

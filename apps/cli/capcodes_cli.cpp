@@ -2,6 +2,7 @@
 // priority, manual programming, mail-drop alert and the frame mask.
 #include "cli_text.h"
 #include "cli_registry.h"
+#include "control_keys.h"
 
 #include "settings/capcodes.h"
 #include "settings/capcodes_layout.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace rt593::cli {
 namespace {
@@ -224,139 +226,57 @@ const RegisterSetKeys length_keys{SetKeyFamily{
     "1234567 into the second capcode (and into the first when it is 2031615 or more).",
     set_length_key}};
 
-// The three check boxes of a capcode row differ only in their names and their rule.
-struct RowSwitch {
-    std::string_view name;
-    std::string_view alias;
-    int first_chk;        // chkCtl index of capcode 1's box
-    bool needs_active;  // refused on a capcode beyond the active count
-    void (*apply)(PagerTable&, CapcodeState&, int slot, bool on);
-};
+// ---- Names of the catalogue's controls in the capcode rows
 
-constexpr RowSwitch row_switches[] = {
-    {"enable", "en", 10, true, [](PagerTable& t, CapcodeState& st, int s, bool on) { apply_enable(t, st, s, on); }},
-    {"priority", "pri", 50, false, [](PagerTable& t, CapcodeState& st, int s, bool on) { apply_priority(t, st, s, on); }},
-    {"manual", "manual", 70, false, [](PagerTable& t, CapcodeState& st, int s, bool on) { apply_manual(t, st, s, on); }},
-};
-
-EditResult set_row_switch_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+// "enable.N" / "en-N" for capcode N's box or list `array(first + N - 1)`.
+KeyHit row_key(std::string_view key, std::string_view name, std::string_view alias, std::string_view array, int first,
+               int count, ValueForms forms = {})
 {
-    for (const RowSwitch& sw : row_switches) {
-        const auto n = key_number(key, sw.name, sw.alias, "chkCtl", sw.first_chk, capcode_slots);
-        if (!n)
-            continue;
-        if (*n < 0)
-            return bad_slot(key, capcode_slots);
-        const auto on = parse_switch(value);
-        if (!on)
-            return refused(std::string(key) + ": use on or off, not \"" + std::string(value) + "\"");
-        CapcodeState st = loaded_state(t);
-        if (auto r = row_not_editable(t, st, *n - 1, key, sw.needs_active))
-            return *r;
-        sw.apply(t, st, *n - 1, *on);
-        return stored();
-    }
-    return {};
+    const auto n = numbered_key(key, name, alias, count);
+    if (!n)
+        return {};
+    if (*n < 0)
+        return {true, nullptr, std::string(key) + ": the number after the key is 1 to " + std::to_string(count), {}};
+    return {true, find_control(std::string(array) + "(" + std::to_string(first + *n - 1) + ")"), {}, forms};
 }
 
-const RegisterSetKeys row_switch_keys{SetKeyFamily{
+const RegisterControlKeys row_switch_keys{ControlKeyFamily{
     "enable.N, priority.N, manual.N",
     "Check boxes of capcode N (1..16), on or off. enable.N: \"En\" (also en-N, chkCtl(9+N)); a Long pair's\n"
     "second capcode follows an enabled first one and the frame mask is computed again. priority.N: \"Pri\"\n"
     "(also pri-N, chkCtl(49+N)). manual.N: \"Manual\" (also manual-N, chkCtl(69+N)). Priority and manual\n"
-    "are mirrored onto the second capcode of a Long pair.",
-    set_row_switch_key}};
+    "are mirrored onto the second capcode of a Long pair, which is not changed itself; \"En\" of a capcode\n"
+    "beyond the active count is refused.",
+    [](std::string_view key) {
+        for (auto [name, alias, first] : {std::tuple{"enable", "en", 10}, std::tuple{"priority", "pri", 50},
+                                          std::tuple{"manual", "manual", 70}}) {
+            if (KeyHit hit = row_key(key, name, alias, "chkCtl", first, capcode_slots); hit.mine)
+                return hit;
+        }
+        return KeyHit{};
+    }}};
 
-std::optional<CapcodeType> parse_type(std::string_view value)
-{
-    std::string v;
-    for (const char c : lower(trim(value)))
-        if (c != ' ' && c != '-' && c != '_')
-            v.push_back(c);
-    if (v == "personal" || v == "0")
-        return CapcodeType::Personal;
-    if (v == "maildrop" || v == "1")
-        return CapcodeType::MailDrop;
-    if (v == "group" || v == "2")
-        return CapcodeType::Group;
-    return std::nullopt;
-}
-
-EditResult set_type_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
-{
-    const auto n = key_number(key, "type", "type", "cboCtl", 7, capcode_slots);
-    if (!n)
-        return {};
-    if (*n < 0)
-        return bad_slot(key, capcode_slots);
-    const auto type = parse_type(value);
-    if (!type)
-        return refused(std::string(key) + ": use \"Personal\", \"Mail drop\" or \"Group\", not \"" + std::string(value) + "\"");
-    const int slot = *n - 1;
-    CapcodeState st = loaded_state(t);
-    if (auto r = row_not_editable(t, st, slot, key, true))
-        return *r;
-    const auto rows = capcode_rows_view(t, st);
-    if (!rows.rows[static_cast<std::size_t>(slot)].type_visible)
-        return refused(std::string(key) + ": the message type of capcode " + std::to_string(slot + 1)
-                       + (slot == 0 ? " is always Personal" : " is set to Personal by \"Filter to Maildrop\""));
-    apply_type(t, st, slot, *type);
-    return stored();
-}
-
-const RegisterSetKeys type_keys{SetKeyFamily{
+const RegisterControlKeys type_keys{ControlKeyFamily{
     "type.N",
     "Message type of capcode N (2..16): \"Personal\", \"Mail drop\" or \"Group\" (also 0, 1, 2; type-N,\n"
     "cboCtl(6+N)); mirrored onto the second capcode of a Long pair. Capcode 1 is always Personal.",
-    set_type_key}};
+    [](std::string_view key) { return row_key(key, "type", "type", "cboCtl", 7, capcode_slots); }}};
 
-std::optional<int> parse_alert(std::string_view value)
-{
-    std::string v;
-    for (const char c : lower(trim(value)))
-        if (c != ' ')
-            v.push_back(c);
-    if (v == "disable" || v == "off")
-        return 0;
-    if (v == "beep")
-        return 1;
-    if (v == "1sec" || v == "1")
-        return 2;
-    if (v == "16sec" || v == "16")
-        return 3;
-    return std::nullopt;
-}
+constexpr ValueAlias mail_alert_words[] = {{"off", "Disable"}, {"1", "1 sec"}, {"16", "16 sec"}};
 
-EditResult set_mail_alert_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
-{
-    if (lower(key) == "mail-alert" || lower(key) == "chkmailalert") {
-        const auto on = parse_switch(value);
-        if (!on)
-            return refused(std::string(key) + ": use on or off, not \"" + std::string(value) + "\"");
-        set_mail_alert_switch(t, *on);
-        return stored();
-    }
-    auto n = key_number(key, "mail-alert", "", "cboMailAlert", 0, capcode_slots);
-    if (!n)
-        return {};
-    if (*n < 2)
-        return refused(std::string(key) + ": capcodes 2 to 16 have a mail alert");
-    const auto choice = parse_alert(value);
-    if (!choice)
-        return refused(std::string(key) + ": use \"Disable\", \"Beep\", \"1 sec\" or \"16 sec\", not \"" + std::string(value) + "\"");
-    const CapcodeState st = loaded_state(t);
-    if (auto r = row_not_editable(t, st, *n - 1, key, false))
-        return *r;
-    choose_mail_alert(t, st, *n - 1, *choice);
-    return stored();
-}
-
-const RegisterSetKeys mail_alert_keys{SetKeyFamily{
+const RegisterControlKeys mail_alert_keys{ControlKeyFamily{
     "mail-alert, mail-alert.N",
-    "mail-alert: the \"Mail Alert\" switch, on or off. mail-alert.N: mail drop alert length of capcode N\n"
-    "(2..16): \"Disable\", \"Beep\", \"1 sec\" or \"16 sec\" (also off, 1, 16; cboMailAlert(N-1)); a Long pair's\n"
-    "second capcode follows the first.",
-    set_mail_alert_key}};
+    "mail-alert: the \"Mail Alert\" switch (also chkMailAlert), on or off. mail-alert.N: mail drop alert length of\n"
+    "capcode N (2..16): \"Disable\", \"Beep\", \"1 sec\" or \"16 sec\" (also off, 1, 16; cboMailAlert(N-1)); a Long\n"
+    "pair's second capcode follows the first.",
+    [](std::string_view key) {
+        if (lower(trim(key)) == "mail-alert")
+            return KeyHit{true, find_control("chkMailAlert"), {}, {}};
+        KeyHit hit = row_key(key, "mail-alert", "", "cboMailAlert", 0, capcode_slots, {false, mail_alert_words});
+        if (hit.mine && hit.refusal.empty() && !hit.control)
+            hit.refusal = std::string(key) + ": capcodes 2 to 16 have a mail alert";
+        return hit;
+    }}};
 
 }  // namespace
 }  // namespace rt593::cli

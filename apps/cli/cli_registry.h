@@ -49,7 +49,7 @@ struct Command {
 
 // Global options that take a separate value; main skips them to find the command name.
 inline constexpr std::string_view global_options_with_value[] = {
-    "--port", "--passfile", "--trace", "--pager-password", "--log"};
+    "--interface", "--port", "--lpt", "--passfile", "--trace", "--bus-trace", "--pager-password", "--log"};
 
 std::vector<Command>& commands();
 struct RegisterCommand {

@@ -25,10 +25,12 @@ std::string_view trim(std::string_view s)
 std::optional<bool> parse_switch(std::string_view value)
 {
     const std::string v = lower(trim(value));
-    if (v == "on" || v == "1" || v == "yes" || v == "true" || v == "checked")
-        return true;
-    if (v == "off" || v == "0" || v == "no" || v == "false" || v == "unchecked")
-        return false;
+    for (std::string_view yes : {"on", "1", "yes", "true", "checked", "ticked"})
+        if (v == yes)
+            return true;
+    for (std::string_view no : {"off", "0", "no", "false", "unchecked", "unticked"})
+        if (v == no)
+            return false;
     return std::nullopt;
 }
 

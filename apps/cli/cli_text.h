@@ -12,7 +12,8 @@ namespace rt593::cli {
 
 std::string lower(std::string_view s);
 std::string_view trim(std::string_view s);
-// on/off, 1/0, yes/no, true/false, checked/unchecked (any letter case, spaces around).
+// The one reading of a box's value: on/off, 1/0, yes/no, true/false, checked/unchecked,
+// ticked/unticked (any letter case, spaces around).
 std::optional<bool> parse_switch(std::string_view value);
 // A whole decimal int, nothing before or after it.
 std::optional<int> number(std::string_view s);

@@ -1,9 +1,8 @@
 // rt593-cli diff A.tbl B.tbl
 #include "cli_common.h"
 #include "cli_registry.h"
-#include "field_keys.h"
+#include "control_keys.h"
 
-#include "table/shown_value.h"
 
 #include <cstdio>
 #include <iostream>
@@ -47,8 +46,8 @@ int run(const std::vector<std::string>& args)
         return 2;
 
     bool differ = false;
-    for (const auto& k : field_keys()) {
-        const BoundControl& c = *k.control;
+    for (const auto& k : bound_keys()) {
+        const BoundControl& c = *k.control->field;
         const auto addr = static_cast<std::int16_t>(c.address);
         const int fa = get_field(a, addr, c.first_bit, c.bit_count);
         const int fb = get_field(b, addr, c.first_bit, c.bit_count);
@@ -57,8 +56,8 @@ int run(const std::vector<std::string>& args)
         if (fa == fb && ga == gb)
             continue;
         differ = true;
-        const std::string va = shown_value(a, c);
-        const std::string vb = shown_value(b, c);
+        const std::string va = shown_text(*k.control, a);
+        const std::string vb = shown_text(*k.control, b);
         std::string line = k.name + " \"" + std::string(c.caption) + "\": " + (va.empty() ? "(none)" : va) + " -> "
                            + (vb.empty() ? "(none)" : vb);
         if (va == vb)

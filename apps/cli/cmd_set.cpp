@@ -1,9 +1,8 @@
 // rt593-cli set FILE.tbl KEY=VALUE ... [--yes]
 #include "cli_common.h"
 #include "cli_registry.h"
-#include "field_keys.h"
+#include "control_keys.h"
 
-#include "table/shown_value.h"
 
 #include <algorithm>
 #include <iostream>
@@ -24,19 +23,18 @@ void print_help()
         "are answered No and the edit counts as refused.\n"
         "\n"
         "Keys of the settings sections:\n";
-    for (const auto& f : set_key_families()) {
-        std::cout << "  " << f.pattern << '\n';
-        if (!f.help.empty()) {
-            std::string_view rest = f.help;
-            while (!rest.empty()) {
-                const auto nl = rest.find('\n');
-                std::cout << "      " << rest.substr(0, nl) << '\n';
-                rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
-            }
+    auto print_family = [](std::string_view pattern, std::string_view help) {
+        std::cout << "  " << pattern << '\n';
+        while (!help.empty()) {
+            const auto nl = help.find('\n');
+            std::cout << "      " << help.substr(0, nl) << '\n';
+            help = nl == std::string_view::npos ? std::string_view() : help.substr(nl + 1);
         }
-    }
-    if (set_key_families().empty())
-        std::cout << "  (none)\n";
+    };
+    for (const auto& f : set_key_families())
+        print_family(f.pattern, f.help);
+    for (const auto& f : control_key_families())
+        print_family(f.pattern, f.help);
     std::cout <<
         "\n"
         "Keys of the check boxes and lists (used when no section above claims the key):\n"
@@ -45,22 +43,24 @@ void print_help()
         "  characters than letters and digits as one '-'. A slug that several controls\n"
         "  share ends in the control's position among them, e.g. en-1 .. en-16 for the\n"
         "  \"En\" boxes of capcodes 1 to 16. Keys are not case-sensitive.\n"
-        "  Values: a check box takes on or off (also 1/0, yes/no, true/false); a list\n"
-        "  takes the text of an entry (not case-sensitive) or, when no entry has that\n"
-        "  text, the entry's 0-based index.\n"
+        "  Values: a check box takes on or off (also 1/0, yes/no, true/false,\n"
+        "  checked/unchecked, ticked/unticked); a list takes the text of an entry (not\n"
+        "  case-sensitive; spaces, '-', '_' and '.' do not count) or, when no entry has\n"
+        "  that text, the entry's 0-based index.\n"
         "  A box or list whose value changes runs the rules its change runs in the\n"
         "  window (\"Push Key Lamp On Enable\" also sets cell 944, \"Filter to Maildrop\"\n"
         "  sets capcode 2 to Personal, ...); a value it shows already only writes its field.\n"
+        "  A control the window disables at the moment is refused with the reason.\n"
         "\n";
     std::size_t width = 0;
-    for (const auto& k : field_keys())
+    for (const auto& k : bound_keys())
         width = std::max(width, k.name.size());
-    for (const auto& k : field_keys()) {
-        const BoundControl& c = *k.control;
+    for (const auto& k : bound_keys()) {
+        const Control& c = *k.control;
         std::string values;
-        if (c.kind == FieldKind::cbo || c.kind == FieldKind::Lng) {
-            for (std::size_t i = 0; i < c.entries.size(); ++i)
-                values += (i ? "|" : "") + std::string(c.entries[i]);
+        if (c.type == ControlType::List) {
+            for (std::size_t i = 0; i < c.list.size(); ++i)
+                values += (i ? "|" : "") + std::string(c.list[i].text);
         } else {
             values = "on|off";
         }
@@ -107,7 +107,7 @@ int run(const std::vector<std::string>& args)
                 break;
         }
         if (r.status == EditStatus::NotMine)
-            r = set_field_key(table, e.key, e.value, prompt);
+            r = set_control_key(table, e.key, e.value, prompt);
         if (r.status == EditStatus::NotMine)
             return usage_error("set", "unknown key '" + e.key + "'");
         const auto declined = prompt.take_declined();

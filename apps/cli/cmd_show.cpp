@@ -2,11 +2,10 @@
 #include "cli_text.h"
 #include "cli_common.h"
 #include "cli_registry.h"
-#include "field_keys.h"
+#include "control_keys.h"
 
-#include "settings/alerts.h"
 #include "table/memory_map.h"
-#include "table/shown_value.h"
+#include "table/model_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,43 +38,6 @@ std::string hex_byte(std::uint8_t b)
     return buf;
 }
 
-// Runs of consecutive cells that no control names: first cell and length.
-std::vector<std::pair<int, int>> unnamed_runs()
-{
-    std::vector<bool> named(tbl_size, false);
-    const auto& bits = bound_bits();
-    for (int i = 0; i < tbl_size; ++i)
-        named[static_cast<std::size_t>(i)] = bits[static_cast<std::size_t>(i)] != 0;
-    for (const auto& c : code_controls()) {
-        for (const auto& r : c.cells) {
-            for (int i = r.first; i <= r.last && i < tbl_size; ++i)
-                named[static_cast<std::size_t>(i)] = true;
-        }
-    }
-    std::vector<std::pair<int, int>> runs;
-    for (int i = 0; i < tbl_size;) {
-        if (named[static_cast<std::size_t>(i)]) {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < tbl_size && !named[static_cast<std::size_t>(j)])
-            ++j;
-        runs.emplace_back(i, j - i);
-        i = j;
-    }
-    return runs;
-}
-
-// What the window shows in the control. The reminder list is filled by its own rule
-// (the 16-bit interval at 964..965 and the items' values), not from its Tag bits.
-std::string window_value(const PagerTable& t, const BoundControl& c)
-{
-    if (c.array == "cboRDC")
-        return std::string(lists::reminder_durations[static_cast<std::size_t>(rdc_shown_index(t))].text);
-    return shown_value(t, c);
-}
-
 int run(const std::vector<std::string>& args)
 {
     const Options o = parse_options(args, "show", {}, {"--json", "--raw"});
@@ -100,10 +62,11 @@ int run(const std::vector<std::string>& args)
 
     QJsonArray settings;
     std::size_t width = 0;
-    for (const auto& k : field_keys())
+    for (const auto& k : bound_keys())
         width = std::max(width, k.name.size());
-    for (const auto& k : field_keys()) {
-        const std::string value = window_value(t, *k.control);
+    for (const auto& k : bound_keys()) {
+        // What the window shows in the control, by the catalogue's rule.
+        const std::string value = shown_text(*k.control, t);
         QJsonObject s;
         s["control"] = qs(k.name);
         s["key"] = qs(k.slug.empty() ? k.name : k.slug);
@@ -133,7 +96,9 @@ int run(const std::vector<std::string>& args)
         QJsonArray raw;
         text.push_back("");
         text.push_back("Cells no control shows:");
-        for (const auto& [first, length] : unnamed_runs()) {
+        for (const CellRange& run : unnamed_cells()) {
+            const int first = run.first;
+            const int length = run.last - run.first + 1;
             std::string hex;
             for (int i = 0; i < length; ++i)
                 hex += (i ? " " : "") + hex_byte(t[first + i]);

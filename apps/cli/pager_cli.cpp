@@ -20,11 +20,16 @@ namespace {
 
 constexpr std::string_view common_help =
     "Board:\n"
-    "  --port PATH          the board's serial port; tried before every other port\n"
+    "  --interface usb|lpt  the serial board (default) or the parallel-port board\n"
+    "  --port PATH          the serial board's port; tried before every other port\n"
+    "  --lpt DEVICE         the parallel-port board's port (/dev/parportN); searched\n"
+    "                       before 0x378, 0x278 and 0x3BC\n"
     "  --simulate[=IMAGE]   use the built-in simulated board; IMAGE is factory (default),\n"
     "                       erased, or a 4096-byte table file\n"
-    "  --trace FILE         write a timestamped hex log of every frame to FILE (the\n"
-    "                       pager's own password bytes show as **)\n"
+    "  --trace FILE         write a timestamped hex log of every serial frame to FILE\n"
+    "                       (the pager's own password bytes show as **)\n"
+    "  --bus-trace FILE     write the parallel-port board's clock and data lines to FILE\n"
+    "                       as a Value Change Dump (open it in PulseView or GTKWave)\n"
     "  --fixed-read-pause   wait 300 ms after each read request before looking for the\n"
     "                       reply (for a board that needs it; also fixed_read_pause = yes\n"
     "                       in rt593.conf). Otherwise a read takes the reply as soon as\n"
@@ -270,15 +275,15 @@ int run_ports(const std::vector<std::string>& args)
         return exit_failed;
 
     auto& link = session.link();
-    const bool found = link.connect_board(false);
+    // As at start-up: a search that finds nothing says so, and says what keeps a port
+    // out of reach when that is known.
+    const bool found = link.connect_board(true);
     const auto report = link.last_search_report();
     if (report.empty())
         std::cout << "no candidate ports\n";
     for (const auto& r : report)
         std::cout << r.port << "  " << (r.description.empty() ? "-" : r.description)
                   << (r.named_by_user ? "  (named)" : "") << "  " << r.verdict << '\n';
-    if (!found)
-        std::cerr << msg_not_responding << '\n';
     session.release_board();
     return found ? exit_ok : exit_failed;
 }

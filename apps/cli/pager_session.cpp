@@ -1,6 +1,7 @@
 #include "pager_session.h"
 
 #include "cli_common.h"
+#include "cli_registry.h"
 
 #include "files/master_password.h"
 #include "files/password_file.h"
@@ -18,8 +19,6 @@
 namespace rt593::cli {
 
 namespace {
-
-constexpr std::string_view global_value_options[] = {"--port", "--passfile", "--trace", "--pager-password", "--log"};
 
 bool interactive()
 {
@@ -73,7 +72,7 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
             o.fixed_read_pause = true;
             continue;
         }
-        if (listed(global_value_options, name) || listed(with_value, name)) {
+        if (listed(global_options_with_value, name) || listed(with_value, name)) {
             std::string v;
             if (eq != std::string::npos) {
                 v = a.substr(eq + 1);
@@ -83,15 +82,28 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
                 o.error = "option " + name + " needs a value";
                 return o;
             }
-            if (name == "--port") {
+            if (name == "--interface") {
+                if (v == "usb") {
+                    o.kind = InterfaceKind::Usb;
+                } else if (v == "lpt") {
+                    o.kind = InterfaceKind::Lpt;
+                } else {
+                    o.error = "--interface takes usb or lpt, not " + v;
+                    return o;
+                }
+            } else if (name == "--port") {
                 o.ports.push_back(v);
                 o.port = o.ports.front();
+            } else if (name == "--lpt") {
+                o.lpt = v;
             } else if (name == "--log") {
                 o.log = v;
             } else if (name == "--passfile") {
                 o.passfile = v;
             } else if (name == "--trace") {
                 o.trace = v;
+            } else if (name == "--bus-trace") {
+                o.bus_trace = v;
             } else if (name == "--pager-password") {
                 o.pager_password = v;
             } else if (name == "-o" || name == "--output") {
@@ -113,6 +125,18 @@ PagerOptions parse_pager_options(const std::vector<std::string>& args, std::stri
     }
     if (o.port && o.simulate)
         o.error = "--port and --simulate exclude each other";
+    else if (o.lpt && o.simulate)
+        o.error = "--lpt and --simulate exclude each other";
+    else if (o.kind == InterfaceKind::Lpt && o.port)
+        o.error = "--port names a serial port; the parallel-port board takes --lpt /dev/parportN";
+    else if (o.kind == InterfaceKind::Lpt && o.trace)
+        o.error = "--trace logs the serial board's frames; the parallel-port board has none";
+    else if (o.kind == InterfaceKind::Lpt && o.board_count() > 1)
+        o.error = "one parallel-port board at a time: give --simulate once";
+    else if (o.kind == InterfaceKind::Usb && o.lpt)
+        o.error = "--lpt belongs to the parallel-port board (--interface lpt)";
+    else if (o.kind == InterfaceKind::Usb && o.bus_trace)
+        o.error = "--bus-trace records the parallel-port board's bus (--interface lpt); the serial board has --trace";
     else if (o.board_count() > 1 && o.trace)
         o.error = "--trace follows one board; give it with a single --port or --simulate";
     for (auto p = o.ports.begin(); o.error.empty() && p != o.ports.end(); ++p)
@@ -299,7 +323,10 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
     log_ = open_programming_log(choose_programming_log(options.log, settings));
     tap_ = std::make_unique<MessageTap>(*op_);
     BoardOptions board;
+    board.kind = options.kind;
     board.port = options.port;
+    board.lpt = options.lpt;
+    board.bus_trace = options.bus_trace;
     board.simulate = options.simulate;
     board.fixed_read_pause = options.fixed_read_pause || settings.fixed_read_pause;
     if (trace_)
@@ -316,6 +343,7 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
         return false;
     }
     state_.access = access;
+    link_->prepare(access);
     step_log_ = std::make_unique<StepLogger>(log_.get(), *tap_, [this] {
         // After a lost board the link no longer names it; the port it was found on does.
         if (const std::string where = link_->board_location(); !where.empty())

@@ -28,7 +28,9 @@ namespace rt593::cli {
 struct PagerOptions {
     std::string command;
     std::vector<std::string> positional;
+    InterfaceKind kind = InterfaceKind::Usb;  // --interface usb|lpt
     std::optional<std::string> port;      // the first --port
+    std::optional<std::string> lpt;
     std::optional<std::string> simulate;  // the first --simulate; "" for --simulate alone
     // Every --port and every --simulate, in order: more than one is a series on several
     // boards at once.
@@ -38,6 +40,7 @@ struct PagerOptions {
     bool fixed_read_pause = false;   // --fixed-read-pause
     std::optional<std::string> passfile;
     std::optional<std::string> trace;
+    std::optional<std::string> bus_trace;
     std::optional<std::string> pager_password;
     std::optional<std::string> output;  // read -o
     std::optional<std::string> series;  // write --series N

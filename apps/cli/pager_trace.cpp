@@ -1,14 +1,10 @@
 #include "pager_trace.h"
 
 #include "link/frames.h"
+#include "link/private_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace rt593::cli {
 
@@ -50,50 +46,14 @@ bool starts_with(std::span<const std::uint8_t> bytes, std::size_t at, Prefix pre
     return bytes.size() - at >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-const char* trace_open_error(int error_number)
-{
-    switch (error_number) {
-    case ELOOP:
-        return "is a symbolic link; a trace is written only into a plain file, never through a link";
-    case ENXIO:
-        return "is not a regular file";
-    default:
-        return std::strerror(error_number);
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<FrameTrace> FrameTrace::create(const std::string& path, std::string& error)
 {
-    // The log shows everything the board was told, so it is its owner's alone. Nothing is
-    // emptied before it is known to be a plain file that is already private: no O_TRUNC
-    // here, and O_NOFOLLOW so that a link at the path never leads into another file.
-    // O_NONBLOCK keeps a named pipe from stopping the program.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = path + ": " + trace_open_error(errno);
-        return nullptr;
-    }
-    auto fail = [&](const std::string& reason) {
-        error = path + ": " + reason;
-        ::close(fd);
-        return nullptr;
-    };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return fail(std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
-        return fail("is not a regular file");
-    if (::fchmod(fd, 0600) != 0)
-        return fail(std::string("cannot make it readable by its owner only: ") + std::strerror(errno));
-    if (::ftruncate(fd, 0) != 0)
-        return fail(std::strerror(errno));
-    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::FILE* file = ::fdopen(fd, "w");
+    // The log shows everything the board was told, so it is its owner's alone.
+    std::FILE* file = create_private_file(path, error);
     if (!file)
-        return fail(std::strerror(errno));
+        return nullptr;
     return std::unique_ptr<FrameTrace>(new FrameTrace(file));
 }
 

@@ -2,6 +2,7 @@
 // default texts, the logo font, the prompt control and the source prompt switches.
 #include "cli_text.h"
 #include "cli_registry.h"
+#include "control_keys.h"
 
 #include "settings/capcodes.h"
 #include "settings/cp1252.h"
@@ -24,53 +25,10 @@
 namespace rt593::cli {
 namespace {
 
-std::optional<bool> on_off(std::string_view value)
-{
-    const std::string v = lower(value);
-    if (v == "on" || v == "1" || v == "yes" || v == "true" || v == "checked")
-        return true;
-    if (v == "off" || v == "0" || v == "no" || v == "false" || v == "unchecked")
-        return false;
-    return std::nullopt;
-}
-
-// An entry by its text (case ignored, "Spanish" and "large"/"small" as short forms
-// where they help), else by its 0-based position.
-template <typename Texts>
-std::optional<int> entry_of(const Texts& texts, std::string_view value)
-{
-    const std::string v = lower(value);
-    for (std::size_t i = 0; i < std::size(texts); ++i)
-        if (lower(texts[i]) == v)
-            return static_cast<int>(i);
-    if (auto n = number(value); n && *n >= 0 && *n < static_cast<int>(std::size(texts)))
-        return n;
-    return std::nullopt;
-}
-
 EditResult stored() { return {EditStatus::Stored, {}}; }
 EditResult refused(std::string message) { return {EditStatus::Refused, std::move(message)}; }
 EditResult not_mine() { return {}; }
 EditResult from(const Outcome& o) { return o.ok() ? stored() : refused(o.message); }
-
-std::array<std::string, 16> capcode_texts(const PagerTable& t)
-{
-    CapcodeState st;
-    st.pair_long = long_pairs_in(t);
-    read_dftaddr(t, st);
-    std::array<std::string, 16> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = st.box[i];
-    return texts;
-}
-
-// A question answered No refuses the edit.
-EditResult from(const PromptControlResult& r)
-{
-    if (r.outcome.status == Outcome::Status::Unchanged)
-        return refused("The capcodes were not loaded as prompts (answer Yes with --yes).");
-    return from(r.outcome);
-}
 
 // ---- show
 
@@ -166,98 +124,6 @@ EditResult apply_prompt(PagerTable& t, std::string_view key, std::string_view va
     return from(store_prompt_box(t, *index, value, pairs));
 }
 
-EditResult apply_language(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
-{
-    const std::string k = lower(key);
-    if (k != "language" && k != "cbolng")
-        return not_mine();
-    std::array<std::string_view, 4> texts{};
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = lists::languages[i].text;
-    auto entry = entry_of(texts, value);
-    if (!entry && lower(value) == "spanish")
-        entry = 1;
-    if (!entry)
-        return refused("The prompt language is English, Spainish, French or Portuguese.");
-    choose_language(t, *entry);
-    return stored();
-}
-
-EditResult apply_logo_font(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
-{
-    const std::string k = lower(key);
-    if (k != "logo-font" && k != "cbologo")
-        return not_mine();
-    std::array<std::string_view, 2> texts{lists::logo_fonts[0].text, lists::logo_fonts[1].text};
-    auto entry = entry_of(texts, value);
-    if (!entry && lower(value) == "large")
-        entry = 0;
-    if (!entry && lower(value) == "small")
-        entry = 1;
-    if (!entry)
-        return refused("The logo font is \"Large Font\" or \"Small Font\".");
-    choose_logo_font(t, *entry);
-    return stored();
-}
-
-EditResult apply_prompt_control(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
-{
-    const std::string k = lower(key);
-    if (k != "prompt-control" && k != "cboctl(2)")
-        return not_mine();
-    const PromptControlList list = read_prompt_control(t);
-    auto position = entry_of(list.entries, value);
-    if (!position && lower(value) == "auto cap")
-        position = entry_of(list.entries, "Auto Cap.");
-    if (!position) {
-        std::string names;
-        for (auto e : list.entries)
-            names += (names.empty() ? "" : ", ") + std::string(e);
-        return refused("The prompt control is one of: " + names + ".");
-    }
-    const auto texts = capcode_texts(t);
-    return from(choose_prompt_control(t, *position, texts, long_pairs_in(t), prompt));
-}
-
-EditResult apply_multiple_source(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
-{
-    const std::string k = lower(key);
-    if (k != "multiple-source-prompt" && k != "chkctl(43)")
-        return not_mine();
-    const auto on = on_off(value);
-    if (!on)
-        return refused("\"Multiple Source Prompt\" is on or off.");
-    const auto texts = capcode_texts(t);
-    return from(set_multiple_source_prompt(t, *on, texts, long_pairs_in(t), prompt));
-}
-
-// source-prompt.K (capcode 1..16), or the check box by name chkSource(33..48).
-EditResult apply_source_enable(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
-{
-    const std::string k = lower(key);
-    std::optional<int> slot;
-    if (k.rfind("source-prompt.", 0) == 0) {
-        const auto n = number(std::string_view(k).substr(14));
-        if (!n)
-            return not_mine();
-        if (*n < 1 || *n > 16)
-            return refused("source-prompt.K takes a capcode K from 1 to 16.");
-        slot = *n - 1;
-    } else if (k.rfind("chksource(", 0) == 0 && k.back() == ')') {
-        const auto n = number(std::string_view(k).substr(10, k.size() - 11));
-        if (!n || *n < first_source_box || *n >= group_source_box)
-            return not_mine();
-        slot = *n - first_source_box;
-    } else {
-        return not_mine();
-    }
-    const auto on = on_off(value);
-    if (!on)
-        return refused("A source prompt switch is on or off.");
-    set_source_prompt_enable(t, *slot, *on, long_pairs_in(t));
-    return stored();
-}
-
 const RegisterSetKeys set_prompt{{
     "prompt.I | prompt.I.align",
     "Prompt box I (txtPrompt(I)) as its text: 0 the logo, 1-32, 50-52 and 69-72 the main prompts, 33-48 the\n"
@@ -265,29 +131,41 @@ const RegisterSetKeys set_prompt{{
     "more than the box is wide (the logo 15 in \"Large Font\", 20 in \"Small Font\"). The first source prompt of\n"
     "a Long pair is copied onto the second. prompt.I.align=left|center|right aligns the stored text in its box.",
     apply_prompt}};
-const RegisterSetKeys set_language{{
-    "language",
-    "Prompt language (also cboLng): English, Spainish, French or Portuguese, or 0..3. Replaces the logo and\n"
-    "prompts 1-28 with that language's texts; the other prompts stay.",
-    apply_language}};
-const RegisterSetKeys set_logo_font{{
-    "logo-font", "Logo font (also cbologo): \"Large Font\" or \"Small Font\" (large, small, 0, 1).", apply_logo_font}};
-const RegisterSetKeys set_prompt_control{{
-    "prompt-control",
-    "Prompt control (also cboCtl(2)): Forward, Backward, Auto Cap. or Disable; Forward is listed only while\n"
-    "multiple-source-prompt is off. Auto Cap. asks first (Yes with --yes), then makes every source prompt\n"
-    "\"<capcode>\" centred. Disable also unticks the source prompts' \"Manual Write\".",
-    apply_prompt_control}};
-const RegisterSetKeys set_multiple_source{{
-    "multiple-source-prompt",
-    "\"Multiple Source Prompt\" (also chkCtl(43)), on or off; on removes Forward from the prompt control and\n"
-    "moves a Forward setting to Backward.",
-    apply_multiple_source}};
-const RegisterSetKeys set_source_enable{{
-    "source-prompt.K",
-    "Source prompt of capcode K (1..16) on or off (also chkSource(32+K)); the first capcode of a Long pair\n"
-    "switches the second too.",
-    apply_source_enable}};
+
+// ---- Names of the catalogue's prompt controls
+
+constexpr ValueAlias language_words[] = {{"spanish", "Spainish"}};
+constexpr ValueAlias logo_font_words[] = {{"large", "Large Font"}, {"small", "Small Font"}};
+
+KeyHit prompt_setting_key(std::string_view raw_key)
+{
+    const std::string key = lower(trim(raw_key));
+    if (key == "language")
+        return {true, find_control("cboLng"), {}, {false, language_words}};
+    if (key == "cbolng")
+        return {true, find_control("cboLng"), {}, {false, language_words}};
+    if (key == "logo-font" || key == "cbologo")
+        return {true, find_control("cbologo"), {}, {false, logo_font_words}};
+    if (key == "prompt-control")
+        return {true, find_control("cboCtl(2)"), {}, {}};
+    const auto n = numbered_key(key, "source-prompt", "", capcode_slots);
+    if (n && *n < 0)
+        return {true, nullptr, "source-prompt.K takes a capcode K from 1 to 16.", {}};
+    if (n)
+        return {true, find_control("chkSource(" + std::to_string(first_source_box + *n - 1) + ")"), {}, {}};
+    return {};
+}
+
+const RegisterControlKeys prompt_setting_keys{ControlKeyFamily{
+    "language | logo-font | prompt-control | source-prompt.K",
+    "language: the prompt language (also cboLng): English, Spainish, French or Portuguese, or 0..3; replaces the\n"
+    "logo and prompts 1-28 with that language's texts, the other prompts stay. logo-font (also cbologo): \"Large\n"
+    "Font\" or \"Small Font\" (large, small, 0, 1). prompt-control (also cboCtl(2)): Forward, Backward, Auto Cap.\n"
+    "or Disable; Forward is listed only while multiple-source-prompt is off; Auto Cap. asks first (Yes with\n"
+    "--yes), then makes every source prompt \"<capcode>\" centred; Disable also unticks the source prompts'\n"
+    "\"Manual Write\". source-prompt.K: the source prompt of capcode K (1..16) on or off (also chkSource(32+K));\n"
+    "the first capcode of a Long pair switches the second too; refused while the prompt control is Disable.",
+    prompt_setting_key}};
 
 }  // namespace
 }  // namespace rt593::cli

@@ -82,6 +82,8 @@ QStringList without_toolkit_options(const QStringList& arguments)
 struct GuiOptions {
     std::optional<std::string> simulate_image;
     std::optional<std::string> port;
+    std::optional<std::string> lpt;
+    std::optional<std::string> bus_trace;
     bool fixed_read_pause = false;
 };
 
@@ -103,21 +105,35 @@ GuiOptions read_options(int argc, char** argv)
     parser.addVersionOption();
     const QCommandLineOption simulate(QStringLiteral("simulate"), QString::fromLatin1(simulate_help),
                                       QStringLiteral("IMAGE"));
-    const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Try the serial port PATH first when searching for the board."),
-                                  QStringLiteral("PATH"));
+    // Each board has its own way to name its port, and its own options.
+    const bool serial = interface_kind == InterfaceKind::Usb;
+    const QCommandLineOption port = serial
+        ? QCommandLineOption(QStringLiteral("port"),
+                             QStringLiteral("Try the serial port PATH first when searching for the board."),
+                             QStringLiteral("PATH"))
+        : QCommandLineOption(QStringLiteral("lpt"),
+                             QStringLiteral("Search the parallel port DEVICE (/dev/parportN) first for the board."),
+                             QStringLiteral("DEVICE"));
+    const QCommandLineOption bus_trace(
+        QStringLiteral("bus-trace"),
+        QStringLiteral("Write the clock and data lines of the board's bus to FILE as a Value Change Dump "
+                       "(PulseView, GTKWave)."),
+        QStringLiteral("FILE"));
     const QCommandLineOption fixed_pause(
         QStringLiteral("fixed-read-pause"),
         QStringLiteral("Wait 300 ms after each read request before looking for the reply (for a board that needs "
                        "it; also fixed_read_pause = yes in rt593.conf)."));
     parser.addOption(simulate);
     parser.addOption(port);
-    parser.addOption(fixed_pause);
+    parser.addOption(serial ? fixed_pause : bus_trace);
     // Help, the version and a wrong option end the program here.
     parser.process(arguments);
     if (parser.isSet(port))
-        options.port = parser.value(port).toStdString();
-    options.fixed_read_pause = parser.isSet(fixed_pause);
+        (serial ? options.port : options.lpt) = parser.value(port).toStdString();
+    if (serial)
+        options.fixed_read_pause = parser.isSet(fixed_pause);
+    else if (parser.isSet(bus_trace))
+        options.bus_trace = parser.value(bus_trace).toStdString();
     return options;
 }
 
@@ -146,6 +162,8 @@ int main(int argc, char** argv)
     board.kind = interface_kind;
     board.simulate = options.simulate_image;
     board.port = options.port;
+    board.lpt = options.lpt;
+    board.bus_trace = options.bus_trace;
     board.fixed_read_pause = options.fixed_read_pause || settings.fixed_read_pause;
     WindowLink link(form, board);
     if (!link.ok()) {

@@ -1,5 +1,7 @@
 #include "boards/board_setup.h"
 
+#include "link/lpt_link.h"
+#include "link/ppdev_port_io.h"
 #include "link/qt_serial_port.h"
 #include "sim/simulated_link.h"
 
@@ -62,6 +64,10 @@ BoardSetup::BoardSetup(const BoardOptions& options, Clock& clock, Operator& op, 
     }
     switch (kind_) {
     case InterfaceKind::Usb: {
+        if (options.bus_trace) {
+            error_ = "--bus-trace records the parallel-port board's bus; the serial board has --trace in rt593-cli";
+            return;
+        }
         SerialPortFactory factory = system_port_factory();
         if (memory) {
             serial_board_ = std::make_unique<SimBoard>(*memory);
@@ -82,9 +88,25 @@ BoardSetup::BoardSetup(const BoardOptions& options, Clock& clock, Operator& op, 
         link_ = std::move(usb);
         break;
     }
-    case InterfaceKind::Lpt:
-        // No parallel-port link yet: its board search finds nothing.
+    case InterfaceKind::Lpt: {
+        PortIO* io = nullptr;
+        if (memory) {
+            eeprom_ = std::make_unique<SimEeprom>(*memory, clock);
+            parallel_board_ = std::make_unique<SimParallelPort>(*eeprom_);
+            io = parallel_board_.get();
+        } else {
+            port_io_ = std::make_unique<PpdevPortIO>(options.lpt);
+            io = port_io_.get();
+        }
+        if (options.bus_trace) {
+            bus_trace_ = BusTrace::create(*options.bus_trace, *io, clock, error_);
+            if (!bus_trace_)
+                return;
+            io = bus_trace_.get();
+        }
+        link_ = std::make_unique<LptLink>(*io, clock, op);
         break;
+    }
     }
 }
 

@@ -4,13 +4,17 @@
 // Nothing after this point asks which kind of board it is: it holds a ProgrammerLink.
 #pragma once
 
+#include "link/bus_trace.h"
 #include "link/clock.h"
 #include "link/operator.h"
+#include "link/port_io.h"
 #include "link/port_directory.h"
 #include "link/programmer_link.h"
 #include "link/serial_port.h"
 #include "link/usb_link.h"
 #include "sim/sim_board.h"
+#include "sim/sim_eeprom.h"
+#include "sim/sim_parallel_port.h"
 
 #include <functional>
 #include <memory>
@@ -22,6 +26,8 @@ namespace rt593 {
 struct BoardOptions {
     InterfaceKind kind = InterfaceKind::Usb;
     std::optional<std::string> port;      // --port PATH: the serial port tried before every other
+    std::optional<std::string> lpt;       // --lpt /dev/parportN: the parallel port searched first
+    std::optional<std::string> bus_trace;  // --bus-trace FILE.vcd: the parallel-port bus as a VCD
     // --simulate[=IMAGE]: "" or "factory", "erased", or a 4096-byte table file.
     std::optional<std::string> simulate;
     bool paced = false;                   // the simulated serial line runs at 9600 baud
@@ -61,6 +67,9 @@ public:
     ProgrammerLink* link() { return link_.get(); }
     // The simulated serial board of --simulate, or nullptr.
     SimBoard* serial_board() { return serial_board_.get(); }
+    // The simulated parallel-port board of --simulate and its memory, or nullptr.
+    SimParallelPort* parallel_board() { return parallel_board_.get(); }
+    SimEeprom* eeprom() { return eeprom_.get(); }
     SystemPortDirectory& serial_ports() { return serial_ports_; }
 
 private:
@@ -68,6 +77,10 @@ private:
     SystemPortDirectory serial_ports_;
     std::unique_ptr<PortDirectory> search_ports_;  // the ports the search sees, when narrowed
     std::unique_ptr<SimBoard> serial_board_;
+    std::unique_ptr<SimEeprom> eeprom_;
+    std::unique_ptr<SimParallelPort> parallel_board_;
+    std::unique_ptr<PortIO> port_io_;
+    std::unique_ptr<BusTrace> bus_trace_;
     std::unique_ptr<ProgrammerLink> link_;
     std::string error_;
 };

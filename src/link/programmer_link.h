@@ -8,6 +8,7 @@
 // board a run talks to is decided once, where the program starts.
 #pragma once
 
+#include "files/startup_password.h"
 #include "table/pager_table.h"
 
 #include <cstdint>
@@ -72,6 +73,10 @@ public:
 
     virtual InterfaceKind kind() const = 0;
     virtual const LinkTraits& traits() const = 0;
+
+    // Start-up, once the password has set the access settings: the board takes what it
+    // needs of them (the parallel-port bus delay) and calibrates its delays.
+    virtual void prepare(const AccessSettings& access) { (void)access; }
 
     // `connect_board`: looks for the board. At start-up (`starting_up`) a search that
     // finds nothing says so; the serial board's silent search of the connection monitor

@@ -8,7 +8,6 @@ namespace {
 
 bool silent_off_ticked(const PagerTable& t) { return get_field(t, mem::silent_off_alert_disable) == 0; }
 bool alert_volume_off_ticked(const PagerTable& t) { return get_field(t, mem::alert_volume_and_length_off) == 1; }
-bool user_music_ticked(const PagerTable& t) { return get_field(t, mem::user_capcode_music_type) == 0; }
 
 bool any_ticked(const MenuBoxes& boxes)
 {
@@ -33,14 +32,6 @@ MenuBoxes read_menu_boxes(const PagerTable& t)
         boxes.fill(false);
     boxes[menu_alert_type_box] = get_field(t, mem::alert_type_in_menu) == 0;
     return boxes;
-}
-
-MenuView menu_view(const PagerTable& t, const MenuBoxes& boxes)
-{
-    MenuView v;
-    v.tone_visible = boxes[menu_alert_type_box] && !user_music_ticked(t);
-    v.cap_priority_modification_visible = !boxes[menu_cap_on_box];
-    return v;
 }
 
 Outcome menu_icon(PagerTable& t, MenuBoxes& boxes, int k)

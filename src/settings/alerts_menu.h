@@ -31,12 +31,6 @@ using MenuBoxes = std::array<bool, menu_box_count>;  // true = ticked (item left
 // the seven list bytes could not hold included.
 MenuBoxes read_menu_boxes(const PagerTable& t);
 
-// What the window shows after the menu changed.
-struct MenuView {
-    bool tone_visible = false;                  // `cboTone`: box 6 ticked, user music off
-    bool cap_priority_modification_visible = false;  // "Cap. Priority Modification": box 7 unticked
-};
-
 // Rebuilds the menu list from the boxes after box `k` changed (also run for box 6 when
 // "Silent off Alert Disable" or "Alert Volume and Length Off" changes).
 // When no box is left ticked the change is refused with "You must disable one option"
@@ -53,9 +47,5 @@ Outcome menu_icon(PagerTable& t, MenuBoxes& boxes, int k);
 // (and disables) "Silent off Alert Disable". Then `menu_icon`(k).
 Outcome menu_box_change(PagerTable& t, MenuBoxes& boxes, int k);
 
-// "Silent off Alert Disable" is enabled exactly when box 6 is unticked.
-inline bool silent_off_enabled(const MenuBoxes& boxes) { return !boxes[menu_alert_type_box]; }
-
-MenuView menu_view(const PagerTable& t, const MenuBoxes& boxes);
 
 }  // namespace rt593

@@ -1,9 +1,9 @@
 #include "settings/bound_changes.h"
 
-#include "settings/alerts.h"
-#include "table/field_map.h"
+#include "settings/alerts_menu.h"
+#include "settings/music_switches.h"
+#include "settings/prompts_settings.h"
 #include "table/memory_map.h"
-#include "table/shown_value.h"
 
 #include <algorithm>
 
@@ -12,35 +12,48 @@ namespace {
 
 constexpr int first_en = 10, first_pri = 50, first_manual = 70;
 constexpr int first_type_combo = 7, last_type_combo = 22;
-constexpr int capcode2_type_combo = 8;
+constexpr std::string_view silent_off_box = "chkCtl(4)";
 
 void write_field(PagerTable& t, const BoundControl& c, int value)
 {
-    set_field(t, static_cast<std::int16_t>(c.address), c.first_bit, static_cast<std::uint8_t>(value), c.bit_count);
+    set_field(t, c.field(), static_cast<std::uint8_t>(value));
 }
 
 bool in_range(int k, int first) { return k >= first && k < first + capcode_slots; }
 
-MenuRedraw redraw_menu_entry_6(PagerTable& t, UserPrompt& prompt)
+std::string control_text(std::string_view array, int k) { return std::string(array) + "(" + std::to_string(k) + ")"; }
+
+// The pager menu built again for its entry 6. A refusal (no box left ticked) has shown its
+// message here and given box 6 back its value, which ticks "Silent off Alert Disable".
+Outcome redraw_menu_entry_6(PagerTable& t, ChangeContext& ctx)
 {
-    MenuRedraw r;
-    r.boxes = read_menu_boxes(t);
-    r.outcome = menu_icon(t, r.boxes, menu_alert_type_box);
-    if (!r.outcome.ok())
-        prompt.message(r.outcome.message, r.outcome.icon);
-    return r;
+    MenuBoxes boxes = read_menu_boxes(t);
+    const Outcome o = menu_icon(t, boxes, menu_alert_type_box);
+    if (o.ok())
+        return o;
+    ctx.prompt.message(o.message, o.icon);
+    if (boxes[menu_alert_type_box])
+        ctx.controls.set_check(silent_off_box, true);
+    return Outcome::refused({}, o.icon);
+}
+
+// The field map row of the control, or nothing with the refusal in `r`.
+const BoundControl* bound_row(std::string_view array, std::string_view kind, int k, Change& r)
+{
+    const BoundControl* c = find_bound(array, k);
+    if (!c)
+        r.outcome = Outcome::refused("There is no " + std::string(kind) + " " + control_text(array, k) + ".");
+    return c;
 }
 
 }  // namespace
 
-BoundChange chk_changed(PagerTable& t, int k, bool checked, const BoundChangeContext& ctx)
+Change chk_changed(PagerTable& t, int k, bool checked, ChangeContext& ctx)
 {
-    BoundChange r;
-    const BoundControl* c = find_bound("chkCtl", k);
-    if (!c) {
-        r.outcome = Outcome::refused("There is no check box chkCtl(" + std::to_string(k) + ").");
+    Change r;
+    const BoundControl* c = bound_row("chkCtl", "check box", k, r);
+    if (!c)
         return r;
-    }
     // chkN stores the box inverted. "User's Capcode Music Type" stores its box itself: its
     // rule looks at what the window showed before the click.
     if (k != 35)
@@ -56,48 +69,52 @@ BoundChange chk_changed(PagerTable& t, int k, bool checked, const BoundChangeCon
         apply_manual(t, ctx.capcodes, k - first_manual, checked);
     } else if (k == 35) {
         UserMusicUnticks unticks;
-        unticks.always_vibrate = [&ctx] { ctx.controls.set_check(45, false); };
-        unticks.manual_write = [&ctx] { ctx.controls.set_check(47, false); };
-        r.music = set_user_capcode_music_type(t, checked, ctx.default_tone_index, ctx.prompt, unticks);
+        unticks.always_vibrate = [&ctx] { ctx.controls.set_check("chkCtl(45)", false); };
+        unticks.manual_write = [&ctx] { ctx.controls.set_check("chkCtl(47)", false); };
+        set_user_capcode_music_type(t, checked, ctx.default_tone_index, ctx.prompt, unticks);
+        r.refill_controls.push_back("cboTone");
     } else if (k == 37) {
         t[mem::push_key_lamp_marker] = checked ? 16 : 32;
-        r.rd_key_boxes_visible = checked;
     } else if (k == 43) {
-        ctx.controls.select(2, multiple_source_prompt_changed(t, checked));
+        ctx.controls.select("cboCtl(2)", multiple_source_prompt_changed(t, checked));
     } else if (k == 45) {
-        r.music = set_always_vibrate(t, checked, ctx.prompt);
+        // Ticking it ticks "Set Alert Type Off", which ticks "Silent off Alert Disable".
+        set_always_vibrate(t, checked, ctx.prompt);
+        const auto menu = menu_box_names();
+        r.refill_controls.assign(menu.begin(), menu.end());
+        r.refill_controls.push_back(silent_off_box);
     } else if (k == 66) {
-        r.melodies = set_multiple_tone(t, checked);
+        set_multiple_tone(t, checked);
+        r.refill = refill_melodies;
     } else if (k == 68) {
         if (checked) {
-            ctx.controls.select(capcode2_type_combo, static_cast<int>(CapcodeType::Personal));
+            ctx.controls.select("cboCtl(8)", static_cast<int>(CapcodeType::Personal));
             ctx.prompt.message(msg_capcode2_personal, Icon::None);
-            r.capcode2_type_visible = false;
-        } else {
-            // The second row of a Long first pair stays hidden with its list.
-            r.capcode2_type_visible = !ctx.capcodes.pair_long[0];
         }
     } else if (k == 87) {
-        r.reminder_row = set_reminder_select_tone(t, checked);
+        set_reminder_select_tone(t, checked);
     } else if (k == 4 || k == 90) {
-        r.menu = redraw_menu_entry_6(t, ctx.prompt);
+        r.outcome = redraw_menu_entry_6(t, ctx);
+        const auto menu = menu_box_names();
+        r.refill_controls.assign(menu.begin(), menu.end());
     }
     return r;
 }
 
-BoundChange cbo_changed(PagerTable& t, int k, int selection, const BoundChangeContext& ctx)
+Change cbo_changed(PagerTable& t, int k, int selection, ChangeContext& ctx)
 {
-    BoundChange r;
-    const BoundControl* c = find_bound("cboCtl", k);
-    if (!c) {
-        r.outcome = Outcome::refused("There is no list cboCtl(" + std::to_string(k) + ").");
+    Change r;
+    const BoundControl* c = bound_row("cboCtl", "list", k, r);
+    if (!c)
         return r;
-    }
     // A list left without a selection has nothing to store.
     if (selection < 0) {
         r.outcome = Outcome::unchanged();
         return r;
     }
+    // Every stored choice shows the mail alert lists again.
+    const auto mail_alerts = mail_alert_names();
+    r.refill_controls.assign(mail_alerts.begin(), mail_alerts.end());
     if (k >= first_type_combo && k <= last_type_combo) {
         // Past "Group" there is nothing; the list has three entries.
         apply_type(t, ctx.capcodes, k - first_type_combo, static_cast<CapcodeType>(std::min(selection, 2)));
@@ -107,54 +124,20 @@ BoundChange cbo_changed(PagerTable& t, int k, int selection, const BoundChangeCo
         // The mode is stored counted in the full list, with "Forward" first.
         const int old_mode = get_field(t, mem::prompt_control);
         PromptControlResult p = choose_prompt_control(t, selection, ctx.capcodes.box, ctx.capcodes.pair_long, ctx.prompt);
+        r.outcome = p.outcome;
         if (p.outcome.status == Outcome::Status::Unchanged) {
-            r.outcome = p.outcome;
-            r.prompt_control_restore = old_mode - p.list.forward_offset;
+            r.restore = old_mode - p.list.forward_offset;
+            r.refill_controls.clear();
             return r;
         }
         if (p.list.selected_text() == "Disable")
-            ctx.controls.set_check(46, false);
-        r.outcome = p.outcome;
-        r.prompt_control = std::move(p);
+            ctx.controls.set_check("chkCtl(46)", false);
+        // The capcode prompts just stored show in their boxes.
+        r.refill = refill_prompts;
         return r;
     }
     write_field(t, *c, selection);
-    if (k == 0)
-        r.direct_show_visible = selection != 0;
     return r;
-}
-
-TableControls::TableControls(PagerTable& t, UserPrompt& prompt) : t_(t), prompt_(prompt)
-{
-    read_CapLen(t_, capcodes_);
-    read_dftaddr(t_, capcodes_);
-    // A stored alert type the list does not know leaves its first entry remembered.
-    (void)read_SetAlarm(t_, default_tone_index_);
-}
-
-BoundChangeContext TableControls::context() { return {prompt_, capcodes_, default_tone_index_, *this}; }
-
-BoundChange TableControls::chk_changed(int k, bool checked)
-{
-    return rt593::chk_changed(t_, k, checked, context());
-}
-
-BoundChange TableControls::cbo_changed(int k, int selection)
-{
-    return rt593::cbo_changed(t_, k, selection, context());
-}
-
-void TableControls::set_check(int k, bool checked)
-{
-    const BoundControl* c = find_bound("chkCtl", k);
-    // A box that already shows the value raises nothing.
-    if (c && (shown_selection(t_, *c) == 1) != checked)
-        chk_changed(k, checked);
-}
-
-void TableControls::select(int k, int selection)
-{
-    cbo_changed(k, selection);
 }
 
 }  // namespace rt593

@@ -125,10 +125,16 @@ CapcodeRowsView capcode_rows_view(const PagerTable& t, const CapcodeState& st)
         auto& row = view.rows[static_cast<std::size_t>(s)];
         row.visible = !second_of_long(st, s);
         // Capcode 1 has the fixed "Personal" label in place of its selector.
-        row.type_visible = row.visible && s != 0 && !(s == 1 && filter_to_maildrop(t));
+        row.type_visible = capcode_type_shown(t, st.pair_long, s);
         row.tooltip = first_of_long(st, s) ? tip_long_capcode : tip_short_capcode;
     }
     return view;
+}
+
+bool capcode_type_shown(const PagerTable& t, const std::array<bool, capcode_pairs>& pair_long, int slot)
+{
+    const bool second_of_pair = slot % 2 == 1 && pair_long[static_cast<std::size_t>(slot / 2)];
+    return !second_of_pair && slot != 0 && !(slot == 1 && filter_to_maildrop(t));
 }
 
 CapcodeRowsView read_CapLen(const PagerTable& t, CapcodeState& st)

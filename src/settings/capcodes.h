@@ -68,6 +68,10 @@ struct CapcodeRowsView {
     std::array<bool, capcode_pairs> short_box_visible{};  // cboCapSht of the second row
 };
 CapcodeRowsView capcode_rows_view(const PagerTable& t, const CapcodeState& st);
+// Whether slot's type list shows: not on a Long pair's hidden second row, not capcode 1
+// (always Personal, a label stands in its place), not capcode 2 while "Filter to Maildrop"
+// fixes it at Personal.
+bool capcode_type_shown(const PagerTable& t, const std::array<bool, capcode_pairs>& pair_long, int slot);
 
 // Loading a table: the pair selectors follow the long flags. Nothing else changes; the
 // switching steps of a user's change never run from here.

@@ -56,6 +56,11 @@ std::u32string melody_chars(std::string_view text)
     return bytes;
 }
 
+bool music_row_shown(int row, const LongPairs& pairs)
+{
+    return row >= 2 * capcode_pair_count || row % 2 == 0 || !pairs[static_cast<std::size_t>(row / 2)];
+}
+
 int music_entry_count(int row) { return row == 0 || row == reminder_row ? 8 : 11; }
 
 int music_code(int row, int position)

@@ -56,6 +56,10 @@ struct MusicRowView {
 };
 std::array<MusicRowView, music_row_count> read_music(const PagerTable& t);
 
+// Whether row `row` shows: the second capcode of a Long pair takes the first one's music,
+// and its row lies hidden under the first.
+bool music_row_shown(int row, const LongPairs& pairs);
+
 struct MusicTypeResult {
     Outcome outcome;
     bool melody_visible = false;

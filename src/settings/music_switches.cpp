@@ -17,20 +17,7 @@ bool user_capcode_music_type(const PagerTable& t) { return get_field(t, mem::use
 bool always_vibrate(const PagerTable& t) { return get_field(t, mem::always_vibrate) == 0; }
 bool reminder_select_tone(const PagerTable& t) { return get_field(t, mem::reminder_select_tone) == 0; }
 
-MusicSwitchesView music_switches_view(const PagerTable& t)
-{
-    MusicSwitchesView v;
-    const bool user = user_capcode_music_type(t);
-    v.type_lists_enabled = user;
-    v.always_vibrate_visible = user;
-    v.manual_write_visible = user;
-    v.tone_list_visible = tone_visible(t);
-    v.alert_type_off_enabled = !always_vibrate(t);
-    v.silent_off_enabled = !alert_type_off_ticked(t);
-    return v;
-}
-
-MusicSwitchesView set_always_vibrate(PagerTable& t, bool checked, UserPrompt& prompt)
+void set_always_vibrate(PagerTable& t, bool checked, UserPrompt& prompt)
 {
     write_inverted(t, mem::always_vibrate, checked);
     set_field(t, mem::always_vibrate_copy, checked ? 1 : 0);
@@ -45,11 +32,10 @@ MusicSwitchesView set_always_vibrate(PagerTable& t, bool checked, UserPrompt& pr
     } else {
         prompt.message(msg_alert_type_enable, Icon::None);
     }
-    return music_switches_view(t);
 }
 
-MusicSwitchesView set_user_capcode_music_type(PagerTable& t, bool checked, int& default_tone_index,
-                                              UserPrompt& prompt, const UserMusicUnticks& unticks)
+void set_user_capcode_music_type(PagerTable& t, bool checked, int& default_tone_index, UserPrompt& prompt,
+                                 const UserMusicUnticks& unticks)
 {
     const bool tone_list_was_visible = tone_visible(t);
     write_inverted(t, mem::user_capcode_music_type, checked);
@@ -76,7 +62,6 @@ MusicSwitchesView set_user_capcode_music_type(PagerTable& t, bool checked, int& 
         // Written whether or not the box was ticked.
         write_inverted(t, mem::music_manual_write, false);
     }
-    return music_switches_view(t);
 }
 
 std::array<std::string, music_row_count> set_multiple_tone(PagerTable& t, bool checked)
@@ -85,21 +70,6 @@ std::array<std::string, music_row_count> set_multiple_tone(PagerTable& t, bool c
     return read_UserMsc(t);
 }
 
-ReminderRowView reminder_row_view(const PagerTable& t)
-{
-    ReminderRowView v;
-    const bool on = reminder_select_tone(t);
-    v.caption_enabled = on;
-    v.list_visible = on;
-    v.box_enabled = on;
-    v.fixed_text_visible = !on;
-    return v;
-}
-
-ReminderRowView set_reminder_select_tone(PagerTable& t, bool checked)
-{
-    write_inverted(t, mem::reminder_select_tone, checked);
-    return reminder_row_view(t);
-}
+void set_reminder_select_tone(PagerTable& t, bool checked) { write_inverted(t, mem::reminder_select_tone, checked); }
 
 }  // namespace rt593

@@ -1,5 +1,6 @@
 // The check boxes of the music frame whose click does more than write their own bit:
 // "User's Capcode Music Type", "Always Vibrate", "Multiple Tone" and "Reminder Select Tone".
+// What the window shows around them afterwards is the catalogue's rules.
 #pragma once
 
 #include "settings/music.h"
@@ -25,17 +26,6 @@ bool user_capcode_music_type(const PagerTable& t);  // bit 5 of 0x33 is 0
 bool always_vibrate(const PagerTable& t);           // bit 3 of 0x36 is 0
 bool reminder_select_tone(const PagerTable& t);     // bit 7 of 0x595 is 0
 
-// What the music frame and its neighbours on the alerts page show after a click.
-struct MusicSwitchesView {
-    bool type_lists_enabled = false;       // the twenty type lists
-    bool always_vibrate_visible = false;   // "Always Vibrate"
-    bool manual_write_visible = false;     // the music frame's "Manual Write"
-    bool tone_list_visible = false;        // the default alert type list (`cboTone`)
-    bool alert_type_off_enabled = true;    // the menu box "Set Alert Type Off"
-    bool silent_off_enabled = true;        // "Silent off Alert Disable"
-};
-MusicSwitchesView music_switches_view(const PagerTable& t);
-
 // How unticking "User's Capcode Music Type" unticks its two dependent boxes. The window
 // sets the boxes, which runs their own handlers; when a hook is unset the box's rule runs
 // here directly ("Always Vibrate" only when it is ticked).
@@ -47,25 +37,18 @@ struct UserMusicUnticks {
 // "User's Capcode Music Type" clicked. Unticking chooses the default alert type
 // `default_tone_index` again and unticks "Always Vibrate" (with its own click) and the
 // music "Manual Write". Messages go to `prompt`.
-MusicSwitchesView set_user_capcode_music_type(PagerTable& t, bool checked, int& default_tone_index,
-                                              UserPrompt& prompt, const UserMusicUnticks& unticks = {});
+void set_user_capcode_music_type(PagerTable& t, bool checked, int& default_tone_index, UserPrompt& prompt,
+                                 const UserMusicUnticks& unticks = {});
 
 // "Always Vibrate" clicked: its own bit and the copy in 0x595. Ticking it ticks the menu
 // box "Set Alert Type Off" (which rebuilds the pager menu) and keeps that box disabled.
-MusicSwitchesView set_always_vibrate(PagerTable& t, bool checked, UserPrompt& prompt);
+void set_always_vibrate(PagerTable& t, bool checked, UserPrompt& prompt);
 
 // "Multiple Tone" clicked: every melody box shows the other form.
 std::array<std::string, music_row_count> set_multiple_tone(PagerTable& t, bool checked);
 
-// The reminder row: caption and box enabled and the list shown while "Reminder Select
-// Tone" is ticked; otherwise the fixed text "Beep" stands in the list's place.
-struct ReminderRowView {
-    bool caption_enabled = false;
-    bool list_visible = false;
-    bool box_enabled = false;
-    bool fixed_text_visible = true;
-};
-ReminderRowView reminder_row_view(const PagerTable& t);
-ReminderRowView set_reminder_select_tone(PagerTable& t, bool checked);
+// "Reminder Select Tone" clicked: while it is ticked the reminder row's list is shown; the
+// fixed text "Beep" stands in its place otherwise.
+void set_reminder_select_tone(PagerTable& t, bool checked);
 
 }  // namespace rt593

@@ -97,8 +97,6 @@ PromptControlResult choose_prompt_control(PagerTable& t, int position, std::span
     if (position < 0 || mode > 3) {
         r.outcome = Outcome::refused("There is no such prompt control entry.");
         r.list = read_prompt_control(t);
-        r.sources = read_SourcePrompt(t);
-        r.manual_write_visible = r.list.selected_text() != "Disable";
         return r;
     }
     store_mode(t, mode);
@@ -107,8 +105,6 @@ PromptControlResult choose_prompt_control(PagerTable& t, int position, std::span
             store_mode(t, old_mode);
             r.outcome = Outcome::unchanged();
             r.list = read_prompt_control(t);
-            r.sources = read_SourcePrompt(t);
-            r.manual_write_visible = r.list.selected_text() != "Disable";
             return r;
         }
         for (int slot = 0; slot < 16; ++slot) {
@@ -125,11 +121,8 @@ PromptControlResult choose_prompt_control(PagerTable& t, int position, std::span
     }
     r.outcome = Outcome::stored();
     r.list = read_prompt_control(t);
-    r.sources = read_SourcePrompt(t);
-    if (r.list.selected_text() == "Disable") {
+    if (r.list.selected_text() == "Disable")
         set_field(t, mem::source_manual_write, 1);
-        r.manual_write_visible = false;
-    }
     return r;
 }
 
@@ -140,13 +133,6 @@ int multiple_source_prompt_changed(PagerTable& t, bool checked)
     if (prompt_mode(t) - list.forward_offset < 0)
         store_mode(t, 1);
     return prompt_mode(t) - list.forward_offset;
-}
-
-PromptControlResult set_multiple_source_prompt(PagerTable& t, bool checked, std::span<const std::string> capcode_texts,
-                                               const LongPairs& pairs, UserPrompt& prompt)
-{
-    const int position = multiple_source_prompt_changed(t, checked);
-    return choose_prompt_control(t, position, capcode_texts, pairs, prompt);
 }
 
 }  // namespace rt593

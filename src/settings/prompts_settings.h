@@ -72,12 +72,10 @@ SourcePromptStates read_SourcePrompt(const PagerTable& t);
 void set_source_prompt_enable(PagerTable& t, int slot, bool checked, const LongPairs& pairs);
 void set_group_prompt_enable(PagerTable& t, bool checked);
 
-// What the source prompt page shows after a change of the prompt control.
+// The prompt control after a choice; what the page shows around it is the catalogue's rules.
 struct PromptControlResult {
     Outcome outcome;             // Unchanged when the question was answered No
     PromptControlList list;
-    SourcePromptStates sources;
-    bool manual_write_visible = true;  // the source prompts' "Manual Write" box
 };
 
 // The user picks list position `position` of the prompt control. Choosing "Auto Cap."
@@ -91,9 +89,5 @@ PromptControlResult choose_prompt_control(PagerTable& t, int position, std::span
 // rebuilt list must choose (which then runs `choose_prompt_control`).
 int multiple_source_prompt_changed(PagerTable& t, bool checked);
 
-// "Multiple Source Prompt" clicked: the list is built again and its entry chosen again
-// (with everything a choice does; "Forward" gone with the mode at 0 moves it to "Backward").
-PromptControlResult set_multiple_source_prompt(PagerTable& t, bool checked, std::span<const std::string> capcode_texts,
-                                               const LongPairs& pairs, UserPrompt& prompt);
 
 }  // namespace rt593

@@ -309,14 +309,6 @@ std::optional<FieldTag> parse_field_tag(std::string_view tag)
     return t;
 }
 
-std::optional<FieldKind> kind_from_name(std::string_view kind)
-{
-    for (auto k : {FieldKind::chk, FieldKind::chkN, FieldKind::cbo, FieldKind::chkSource, FieldKind::Lng})
-        if (kind_name(k) == kind)
-            return k;
-    return std::nullopt;
-}
-
 std::string_view kind_name(FieldKind kind)
 {
     switch (kind) {
@@ -338,6 +330,59 @@ std::string field_tag(const BoundControl& c)
 }
 
 std::span<const BoundControl> bound_controls() { return bound_table; }
+
+const std::vector<std::uint8_t>& bound_bits()
+{
+    static const std::vector<std::uint8_t> bits = [] {
+        std::vector<std::uint8_t> b(tbl_size, 0);
+        for (const auto& c : bound_table) {
+            const auto mask = static_cast<std::uint8_t>(field_mask(c.bit_count) << c.first_bit);
+            b[c.address] |= mask;
+            if (c.group_address >= 0)
+                b[static_cast<std::size_t>(c.group_address)] |= mask;
+        }
+        return b;
+    }();
+    return bits;
+}
+
+const CodeControl* code_control_at(int cell)
+{
+    for (const auto& c : code_table) {
+        for (const auto& r : c.cells) {
+            if (cell >= r.first && cell <= r.last)
+                return &c;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<CellRange> unnamed_cells()
+{
+    std::vector<bool> named(tbl_size, false);
+    const auto& bits = bound_bits();
+    for (int i = 0; i < tbl_size; ++i)
+        named[static_cast<std::size_t>(i)] = bits[static_cast<std::size_t>(i)] != 0;
+    for (const auto& c : code_table) {
+        for (const auto& r : c.cells) {
+            for (int i = r.first; i <= r.last && i < tbl_size; ++i)
+                named[static_cast<std::size_t>(i)] = true;
+        }
+    }
+    std::vector<CellRange> runs;
+    for (int i = 0; i < tbl_size;) {
+        if (named[static_cast<std::size_t>(i)]) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < tbl_size && !named[static_cast<std::size_t>(j)])
+            ++j;
+        runs.push_back({static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j - 1)});
+        i = j;
+    }
+    return runs;
+}
 std::span<const CodeControl> code_controls() { return code_table; }
 
 const BoundControl* find_bound(std::string_view array, int index)

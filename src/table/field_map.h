@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/pager_table.h"
 
@@ -45,7 +46,6 @@ struct FieldTag {
 // field within the byte). A prompt Tag ("&H400,0", with or without the layout suffix)
 // is never bound. Never throws.
 std::optional<FieldTag> parse_field_tag(std::string_view tag);
-std::optional<FieldKind> kind_from_name(std::string_view kind);
 std::string_view kind_name(FieldKind kind);
 
 struct BoundControl {
@@ -93,6 +93,13 @@ struct CodeControl {
 
 std::span<const BoundControl> bound_controls();
 std::span<const CodeControl> code_controls();
+
+// Which bits of each cell a bound control shows (capcode types count their group byte too).
+const std::vector<std::uint8_t>& bound_bits();
+// The first control handled by code of its own that owns the cell, or nullptr.
+const CodeControl* code_control_at(int cell);
+// Runs of cells that neither a bound control nor a control with code of its own names.
+std::vector<CellRange> unnamed_cells();
 
 // The entry for array(index), or nullptr. Single controls have index -1.
 const BoundControl* find_bound(std::string_view array, int index);

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace rt593 {
@@ -35,16 +34,6 @@ constexpr char byte_to_note(std::uint8_t b)
         if (n.byte == b)
             return n.letter;
     return ' ';
-}
-
-// A melody text of any length turned into note bytes, one per character.
-inline std::string notes_to_bytes(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        out.push_back(static_cast<char>(note_to_byte(c)));
-    return out;
 }
 
 }  // namespace rt593

@@ -57,21 +57,4 @@ int shown_selection(const PagerTable& t, const BoundControl& c)
     return selection >= 0 && selection < count ? selection : -1;
 }
 
-std::string shown_value(const PagerTable& t, const BoundControl& c)
-{
-    const int selection = shown_selection(t, c);
-    switch (c.kind) {
-    case FieldKind::chk:
-    case FieldKind::chkN:
-    case FieldKind::chkSource:
-        return std::string(selection == 1 ? shown_on : shown_off);
-    case FieldKind::cbo:
-    case FieldKind::Lng:
-        break;
-    }
-    if (selection < 0)
-        return {};
-    return std::string(shown_entries(t, c)[static_cast<std::size_t>(selection)]);
-}
-
 }  // namespace rt593

@@ -1,6 +1,6 @@
-// What a user would see in a bound control for the current table, without any window:
-// "on"/"off" for a box, the selected entry's text for a combo ("" when nothing is
-// selected). Used by the command-line `show` and by anything that reports settings.
+// What a bound control shows for the current table, without any window: the position a
+// fill selects and the entries the list holds. The control catalogue (settings/catalogue.h)
+// builds every control's shown value and text on these.
 #pragma once
 
 #include <string>
@@ -22,7 +22,5 @@ std::vector<std::string_view> shown_entries(const PagerTable& t, const BoundCont
 // Index into shown_entries() that a fill would select, or -1 for none. For a box, 1 when
 // checked and 0 when not.
 int shown_selection(const PagerTable& t, const BoundControl& c);
-
-std::string shown_value(const PagerTable& t, const BoundControl& c);
 
 }  // namespace rt593

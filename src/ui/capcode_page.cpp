@@ -2,13 +2,16 @@
 
 #include "settings/capcodes_layout.h"
 #include "settings/capcodes_mail_alert.h"
+#include "settings/catalogue.h"
 
+#include "ui/control_widgets.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
 #include "ui/page_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -33,11 +36,6 @@ constexpr double source_pitch_shrink = 50.0 / twips_per_pixel;
 
 QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-void set_shown(QWidget* w, bool shown)
-{
-    if (w)
-        w->setVisible(shown);
-}
 }  // namespace
 
 QRect CapcodePage::column_rect(CapcodeColumn column, int slot)
@@ -58,12 +56,12 @@ QRect CapcodePage::column_rect(CapcodeColumn column, int slot)
     return {};
 }
 
-CapcodePage::CapcodePage(AppState& state, QWidget* frame, QWidget* auto_frame, QWidget* background)
-    : QObject(frame), st_(state), frame_(frame), auto_frame_(auto_frame), background_(background)
+CapcodePage::CapcodePage(PageContext ctx, QWidget* frame, QWidget* auto_frame)
+    : QObject(frame), ctx_(std::move(ctx)), frame_(frame), auto_frame_(auto_frame)
 {
 }
 
-QWidget* CapcodePage::named(const QString& name) const { return lookup ? lookup(name) : nullptr; }
+int CapcodePage::fill_step() const { return fill_step::capcode_frame; }
 
 void CapcodePage::build()
 {
@@ -81,9 +79,10 @@ void CapcodePage::build()
     VScroll1_->setFocusPolicy(Qt::NoFocus);
     connect(VScroll1_, &QScrollBar::valueChanged, this, &CapcodePage::scrolled);
 
-    chkMailAlert_ = make_check(frame_, QStringLiteral("chkMailAlert"), QStringLiteral("Mail Alert"),
-                               QRect(4 + column_rect(CapcodeColumn::AlertLabel, 0).x(), 20, 112, check_height));
-    connect(chkMailAlert_, &QCheckBox::toggled, this, &CapcodePage::master_switch_changed);
+    // The mail alert column: the switch and the rows' lists are the catalogue's controls.
+    auto* master = make_check(frame_, QStringLiteral("chkMailAlert"), QStringLiteral("Mail Alert"),
+                              QRect(4 + column_rect(CapcodeColumn::AlertLabel, 0).x(), 20, 112, check_height));
+    ctx_.widgets->adopt("chkMailAlert", master);
 
     const QStringList lengths = entry_list(lists::capcode_lengths);
     const QStringList alerts = entry_list(lists::mail_alerts);
@@ -93,7 +92,7 @@ void CapcodePage::build()
         Label1_[i] = make_label(panel_, indexed_name("Label1", s), QStringLiteral("Cap #%1").arg(two_digits(s + 1)),
                                 column_rect(CapcodeColumn::Label, s), qs(tip_short_capcode));
         txtAddr_[i] = make_entry(panel_, indexed_name("txtAddr", s), 10, column_rect(CapcodeColumn::Box, s));
-        attach_entry_hooks(txtAddr_[i], {background_, [this] { st_.entry_rejected = false; }, {},
+        attach_entry_hooks(txtAddr_[i], {ctx_.background, [this] { ctx_.st.entry_rejected = false; }, {},
                                          [this, s] { box_left(s); }});
         Label2_[i] = make_label(panel_, indexed_name("Label2", s), QStringLiteral("Type"),
                                 column_rect(CapcodeColumn::TypeLabel, s));
@@ -107,7 +106,8 @@ void CapcodePage::build()
         } else {
             cboMailAlert_[i] = make_combo(panel_, indexed_name("cboMailAlert", s), alerts,
                                           column_rect(CapcodeColumn::Alert, s));
-            connect(cboMailAlert_[i], &QComboBox::currentIndexChanged, this, [this, s] { mail_alert_changed(s); });
+            ctx_.widgets->adopt(indexed_name("cboMailAlert", s).toStdString(), cboMailAlert_[i]);
+            ctx_.widgets->adopt(indexed_name("lblAlert", s).toStdString(), lblAlert_[i]);
         }
         if (s % 2 == 0) {
             const int p = s / 2;
@@ -132,7 +132,7 @@ void CapcodePage::build()
                            QStringLiteral("1st capcode always increments by one after writed."));
     connect(optAuto1_, &QCheckBox::toggled, this, [this](bool on) {
         set_auto_increase(cs_, on);
-        st_.program.auto_increase = on;
+        ctx_.st.program.auto_increase = on;
     });
     measure();
 }
@@ -143,23 +143,32 @@ bool CapcodePage::pair_long(int pair) const
     return c && c->currentIndex() == 1;
 }
 
+LongPairs CapcodePage::long_pairs() const
+{
+    LongPairs pairs{};
+    for (int p = 0; p < capcode_pairs; ++p)
+        pairs[static_cast<std::size_t>(p)] = pair_long(p);
+    return pairs;
+}
+
 void CapcodePage::sync_state()
 {
     for (int s = 0; s < capcode_slots; ++s)
         cs_.box[static_cast<std::size_t>(s)] = txtAddr_[static_cast<std::size_t>(s)]->text().toStdString();
-    for (int p = 0; p < capcode_pairs; ++p)
-        cs_.pair_long[static_cast<std::size_t>(p)] = pair_long(p);
-    cs_.capcode_in_gap = st_.capcode_in_gap;
-    cs_.auto_increase = st_.program.auto_increase;
+    cs_.pair_long = long_pairs();
+    cs_.capcode_in_gap = ctx_.st.capcode_in_gap;
+    cs_.auto_increase = ctx_.st.program.auto_increase;
 }
 
 void CapcodePage::show_boxes()
 {
     for (int s = 0; s < capcode_slots; ++s)
         txtAddr_[static_cast<std::size_t>(s)]->setText(QString::fromStdString(cs_.box[static_cast<std::size_t>(s)]));
-    st_.capcode_in_gap = cs_.capcode_in_gap;
+    ctx_.st.capcode_in_gap = cs_.capcode_in_gap;
 }
 
+// The rows' own controls; the catalogue's controls in the rows follow the pair selectors
+// by their own rules.
 void CapcodePage::apply_rows(const CapcodeRowsView& view)
 {
     for (int p = 0; p < capcode_pairs; ++p) {
@@ -176,42 +185,34 @@ void CapcodePage::apply_rows(const CapcodeRowsView& view)
         Label1_[i]->setToolTip(qs(row.tooltip));
         txtAddr_[i]->setVisible(row.visible);
         Label2_[i]->setVisible(row.visible);
-        set_shown(named(indexed_name("chkCtl", 10 + s)), row.visible);
-        set_shown(named(indexed_name("chkCtl", 50 + s)), row.visible);
-        set_shown(named(indexed_name("chkCtl", 70 + s)), row.visible);
-        if (s > 0)
-            set_shown(named(indexed_name("cboCtl", 7 + s)), row.visible && row.type_visible);
     }
 }
 
 void CapcodePage::read_CapLen()
 {
     sync_state();
-    apply_rows(rt593::read_CapLen(st_.table, cs_));
+    apply_rows(rt593::read_CapLen(ctx_.st.table, cs_));
 }
 
 void CapcodePage::read_dftaddr()
 {
     sync_state();
-    rt593::read_dftaddr(st_.table, cs_);
+    rt593::read_dftaddr(ctx_.st.table, cs_);
     show_boxes();
 }
 
+// The rows above the active count: their boxes disabled and their "En" unticked (the rule
+// cleared the bit, the box's own change runs as the original program's did).
 void CapcodePage::apply_frame(const FrameView& view)
 {
     for (int s = 0; s < capcode_slots; ++s) {
         const auto i = static_cast<std::size_t>(s);
         const bool on = view.row_enabled[i];
-        if (!on) {
-            if (auto* en = qobject_cast<QCheckBox*>(named(indexed_name("chkCtl", 10 + s))))
-                en->setChecked(false);
-        }
+        if (!on && rows_.en[i])
+            rows_.en[i]->setChecked(false);
         for (QWidget* w : {static_cast<QWidget*>(Label1_[i]), static_cast<QWidget*>(txtAddr_[i]),
-                           static_cast<QWidget*>(Label2_[i]), named(indexed_name("chkCtl", 10 + s)),
-                           s > 0 ? named(indexed_name("cboCtl", 7 + s)) : nullptr}) {
-            if (w)
-                w->setEnabled(on);
-        }
+                           static_cast<QWidget*>(Label2_[i])})
+            w->setEnabled(on);
     }
     if (frame_value)
         frame_value->setText(QString::fromStdString(view.text));
@@ -220,7 +221,7 @@ void CapcodePage::apply_frame(const FrameView& view)
 void CapcodePage::set_frame()
 {
     sync_state();
-    apply_frame(rt593::set_frame(st_.table, cs_));
+    apply_frame(rt593::set_frame(ctx_.st.table, cs_));
 }
 
 void CapcodePage::enable_shown(const FrameView& view)
@@ -233,14 +234,14 @@ void CapcodePage::box_left(int slot)
 {
     auto* box = txtAddr_[static_cast<std::size_t>(slot)];
     sync_state();
-    const CapcodeEntryResult r = capcode_entry(st_.table, cs_, slot, box->text().toStdString());
+    const CapcodeEntryResult r = capcode_entry(ctx_.st.table, cs_, slot, box->text().toStdString());
     if (!r.outcome.ok()) {
         if (r.entry_rejected)
-            st_.entry_rejected = true;
+            ctx_.st.entry_rejected = true;
         // A number in the gap stays as typed; any other refusal shows the table again.
         if (!r.entry_rejected)
             show_boxes();
-        st_.capcode_in_gap = cs_.capcode_in_gap;
+        ctx_.st.capcode_in_gap = cs_.capcode_in_gap;
         show_message(box->window(), QString::fromStdString(r.outcome.message), r.outcome.icon);
         refocus_later(box);
         return;
@@ -248,9 +249,9 @@ void CapcodePage::box_left(int slot)
     show_boxes();
     apply_frame(r.frame);
     if (r.auto_cap_prompt) {
-        store_auto_cap_prompt(st_.table, cs_, slot);
-        if (capcode_prompt)
-            capcode_prompt(slot);
+        store_auto_cap_prompt(ctx_.st.table, cs_, slot);
+        if (ctx_.refills)
+            ctx_.refills->refill_pages(refill_prompts);
     }
 }
 
@@ -260,53 +261,11 @@ void CapcodePage::pair_changed(int pair)
     const bool to_long = pair_long(pair);
     // The rule compares with what the selector showed before this change.
     cs_.pair_long[static_cast<std::size_t>(pair)] = !to_long;
-    const CapcodeRowsView view = switch_pair_length(st_.table, cs_, pair, to_long, pair_copies);
+    const CapcodeRowsView view = switch_pair_length(ctx_.st.table, cs_, pair, to_long, pair_copies);
     show_boxes();
     apply_rows(view);
-    if (refill)
-        refill();
-}
-
-void CapcodePage::show_alert(int slot, bool shown)
-{
-    if (slot < 1 || slot >= capcode_slots)
-        return;
-    lblAlert_[static_cast<std::size_t>(slot)]->setVisible(shown);
-    cboMailAlert_[static_cast<std::size_t>(slot)]->setVisible(shown);
-}
-
-void CapcodePage::read_MailAlert()
-{
-    const auto choices = rt593::read_MailAlert(st_.table);
-    const bool was_filling = st_.filling_controls;
-    st_.filling_controls = true;
-    for (int s = 1; s < capcode_slots; ++s) {
-        if (const auto& c = choices[static_cast<std::size_t>(s)])
-            cboMailAlert_[static_cast<std::size_t>(s)]->setCurrentIndex(*c);
-    }
-    st_.filling_controls = was_filling;
-}
-
-void CapcodePage::mail_alert_changed(int slot)
-{
-    if (st_.filling_controls)
-        return;
-    const int choice = cboMailAlert_[static_cast<std::size_t>(slot)]->currentIndex();
-    if (choice < 0)
-        return;
-    sync_state();
-    choose_mail_alert(st_.table, cs_, slot, choice);
-}
-
-void CapcodePage::master_switch_changed()
-{
-    show_alerts(set_mail_alert_switch(st_.table, chkMailAlert_->isChecked()));
-}
-
-void CapcodePage::show_alerts(const std::array<bool, capcode_slots>& shown)
-{
-    for (int s = 1; s < capcode_slots; ++s)
-        show_alert(s, shown[static_cast<std::size_t>(s)]);
+    if (ctx_.refills)
+        ctx_.refills->refill_all();
 }
 
 void CapcodePage::measure()
@@ -317,62 +276,72 @@ void CapcodePage::measure()
     frame_height_ = viewport_->height();
 }
 
+void CapcodePage::resized()
+{
+    measure();
+    ChkCapLen();
+}
+
 void CapcodePage::ChkCapLen()
 {
     sync_state();
-    const CapcodeLayout layout = rt593::ChkCapLen(st_.table, cs_);
+    const CapcodeLayout layout = rt593::ChkCapLen(ctx_.st.table, cs_);
     const int source_pitch = static_cast<int>(std::lround(pitch_ - source_pitch_shrink * pitch_ / design_pitch));
     auto move_top = [](QWidget* w, int top) {
         if (w)
             w->move(w->x(), top);
     };
-    auto follow = [&move_top](QWidget* w0, QWidget* w, int shift) {
-        if (w0 && w && w != w0)
-            move_top(w, w0->y() + shift);
+    // Every row's control keeps its place relative to row 0's.
+    auto follow = [&move_top](const auto& column, std::size_t i, int shift) {
+        if (i > 0 && column[0] && column[i])
+            move_top(column[i], column[0]->y() + shift);
     };
-    QWidget* source0 = named(QStringLiteral("chkSource(33)"));
-    QWidget* source_box0 = named(QStringLiteral("txtPrompt(33)"));
     QWidget* type0 = txtAddr_[0];  // row 0 has no type selector; the box shares its top
     for (int s = 0; s < capcode_slots; ++s) {
         const auto i = static_cast<std::size_t>(s);
         const CapcodeLayoutRow& row = layout.rows[i];
         if (row.visible) {
             Label1_[i]->setText(QString::fromStdString(row.label));
-            if (auto* src = qobject_cast<QCheckBox*>(named(indexed_name("chkSource", 33 + s))))
-                src->setText(QString::fromStdString(row.source_caption));
-            if (auto* music = qobject_cast<QLabel*>(named(indexed_name("lblCapMsc", s))))
-                music->setText(QString::fromStdString(row.music_caption));
+            if (rows_.source[i])
+                rows_.source[i]->setText(QString::fromStdString(row.source_caption));
+            if (rows_.music_caption[i])
+                rows_.music_caption[i]->setText(QString::fromStdString(row.music_caption));
         }
         const int shift = pitch_ * row.position;
-        follow(Label1_[0], Label1_[i], shift);
-        follow(txtAddr_[0], txtAddr_[i], shift);
-        follow(Label2_[0], Label2_[i], shift);
-        follow(lblAlert_[0], lblAlert_[i], shift);
+        follow(Label1_, i, shift);
+        follow(txtAddr_, i, shift);
+        follow(Label2_, i, shift);
+        follow(lblAlert_, i, shift);
         if (s > 0) {
             move_top(cboMailAlert_[i], type0->y() + shift);
-            move_top(named(indexed_name("cboCtl", 7 + s)), type0->y() + shift);
+            move_top(rows_.type[i], type0->y() + shift);
         }
-        for (int base : {10, 50, 70})
-            follow(named(indexed_name("chkCtl", base)), named(indexed_name("chkCtl", base + s)), shift);
+        follow(rows_.en, i, shift);
+        follow(rows_.pri, i, shift);
+        follow(rows_.manual, i, shift);
         if (s % 2 == 0)
             move_top(cboCapLen_[i / 2], type0->y() + shift);
         else
             move_top(cboCapSht_[i / 2], type0->y() + shift);
-        for (const char* music : {"lblCapMsc", "cboMusicType", "txtUser", "cmdMusic", "cmdStop"})
-            follow(named(indexed_name(music, 0)), named(indexed_name(music, s)), shift);
+        follow(rows_.music_caption, i, shift);
+        follow(rows_.music_type, i, shift);
+        follow(rows_.melody, i, shift);
+        follow(rows_.play, i, shift);
+        follow(rows_.stop, i, shift);
         if (s > 0) {
             const int source_shift = source_pitch * row.position;
-            if (source0)
-                move_top(named(indexed_name("chkSource", 33 + s)), source0->y() + source_shift);
-            if (source_box0)
-                move_top(named(indexed_name("txtPrompt", 33 + s)), source_box0->y() + source_shift);
+            if (rows_.source[0])
+                move_top(rows_.source[i], rows_.source[0]->y() + source_shift);
+            if (rows_.source_box[0])
+                move_top(rows_.source_box[i], rows_.source_box[0]->y() + source_shift);
         }
     }
     // Where a hidden second row lies under its first, the first row's controls stay in front.
     for (int s = 0; s < capcode_slots; ++s) {
-        for (QWidget* w : {named(indexed_name("cboCtl", 7 + s)), named(indexed_name("chkCtl", 50 + s)),
-                           named(indexed_name("chkCtl", 70 + s)), named(indexed_name("chkSource", 33 + s)),
-                           named(indexed_name("txtPrompt", 33 + s))}) {
+        const auto i = static_cast<std::size_t>(s);
+        for (QWidget* w : {static_cast<QWidget*>(rows_.type[i]), static_cast<QWidget*>(rows_.pri[i]),
+                           static_cast<QWidget*>(rows_.manual[i]), static_cast<QWidget*>(rows_.source[i]),
+                           static_cast<QWidget*>(rows_.source_box[i])}) {
             if (w)
                 w->raise();
         }
@@ -380,7 +349,7 @@ void CapcodePage::ChkCapLen()
     for (int s = 0; s < capcode_slots; ++s) {
         const auto i = static_cast<std::size_t>(s);
         for (QWidget* w : {static_cast<QWidget*>(lblAlert_[i]), static_cast<QWidget*>(cboMailAlert_[i]),
-                           named(indexed_name("cboMusicType", s)), named(indexed_name("txtUser", s))}) {
+                           static_cast<QWidget*>(rows_.music_type[i]), static_cast<QWidget*>(rows_.melody[i])}) {
             if (w)
                 w->lower();
         }

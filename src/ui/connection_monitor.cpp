@@ -31,6 +31,7 @@ void install_connection_monitor(MainWindow& form, ProgrammerLink& link)
 {
     const LinkTraits& traits = link.traits();
     form.set_board_watch({traits.watches_connection, !traits.watches_connection});
+    form.hooks().prepare_board = [&link](const AccessSettings& access) { link.prepare(access); };
     form.hooks().connect_board = [&form, &link] {
         const bool found = link.connect_board(form.state().starting_up);
         link.park();

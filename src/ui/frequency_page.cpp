@@ -1,5 +1,6 @@
 #include "ui/frequency_page.h"
 
+#include "settings/catalogue.h"
 #include "settings/frequency.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
@@ -9,15 +10,26 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace rt593::ui {
 
-FrequencyPage::FrequencyPage(AppState& state, QWidget* frame, QWidget* background)
-    : QObject(frame), st_(state), frame_(frame), background_(background)
+FrequencyPage::FrequencyPage(PageContext ctx, QWidget* frame, QRect line)
+    : QObject(frame), ctx_(std::move(ctx)), frame_(frame), line_(line)
 {
 }
 
-void FrequencyPage::build(QWidget* page, QRect line)
+int FrequencyPage::fill_step() const { return fill_step::frequency; }
+
+void FrequencyPage::fill()
+{
+    read_BaseFreq();
+    read_freq();
+    // The synthesizer line is for users of full rights.
+    picPLL_->setVisible(ctx_.st.program.access.user_level == 0);
+}
+
+void FrequencyPage::build()
 {
     const int top = row_top(0) - 1;
     const QString tip = qs(frequency_box_tooltip);
@@ -34,13 +46,13 @@ void FrequencyPage::build(QWidget* page, QRect line)
     txtFreq_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtFreq_->setTextMargins(0, 0, 0, 0);
     make_label(frame_, QStringLiteral("lblHz"), qs(frequency_unit_label), QRect(495, top + 2, 40, check_height));
-    attach_entry_hooks(txtFreq_, {background_, [this] { st_.entry_rejected = false; },
+    attach_entry_hooks(txtFreq_, {ctx_.background, [this] { ctx_.st.entry_rejected = false; },
                                   [this] { key_released(); }, [this] { box_left(); }});
 
-    auto* pll = new QFrame(page);
+    auto* pll = new QFrame(ctx_.pages[0]);
     pll->setObjectName(QStringLiteral("picPLL"));
     pll->setFrameShape(QFrame::StyledPanel);
-    pll->setGeometry(line);
+    pll->setGeometry(line_);
     picPLL_ = pll;
     const int widths[] = {100, 112, 132, 70, 128};
     int x = 8;
@@ -52,37 +64,49 @@ void FrequencyPage::build(QWidget* page, QRect line)
     frame_value_ = make_label(pll, QStringLiteral("lblFrameMask"), QStringLiteral("0000"), QRect(x + 48, 2, 40, check_height));
 }
 
-void FrequencyPage::read_BaseFreq() { base_frequency_hz_ = rt593::read_BaseFreq(st_.table); }
+void FrequencyPage::read_BaseFreq() { base_frequency_hz_ = rt593::read_BaseFreq(ctx_.st.table); }
 
 void FrequencyPage::read_freq()
 {
-    txtFreq_->setText(QString::fromStdString(rt593::read_freq(st_.table)));
+    txtFreq_->setText(QString::fromStdString(rt593::read_freq(ctx_.st.table)));
     read_pll();
 }
 
 void FrequencyPage::read_pll()
 {
     read_BaseFreq();
-    const auto items = synth_items(rt593::read_pll(st_.table));
+    const auto items = synth_items(rt593::read_pll(ctx_.st.table));
     for (std::size_t i = 0; i < pll_.size(); ++i)
         pll_[i]->setText(qs(items[i].caption) + QString::fromStdString(items[i].value));
 }
 
 void FrequencyPage::recognise_band()
 {
-    const auto band = rt593::recognise_band(st_.table);
+    const auto band = rt593::recognise_band(ctx_.st.table);
     if (!band)
         return;
-    st_.filling_controls = true;
+    ctx_.st.filling_controls = true;
     cboDft_->setCurrentIndex(*band);
     // An unchanged selection raises no change, so the flag is cleared here as well.
-    st_.filling_controls = false;
+    ctx_.st.filling_controls = false;
+}
+
+void FrequencyPage::select_band(int entry)
+{
+    if (entry < 0 || entry >= cboDft_->count())
+        return;
+    // Selecting the entry that is already selected must still run the band change.
+    if (cboDft_->currentIndex() == entry) {
+        const QSignalBlocker quiet(cboDft_);
+        cboDft_->setCurrentIndex(-1);
+    }
+    cboDft_->setCurrentIndex(entry);
 }
 
 void FrequencyPage::band_changed()
 {
-    if (band_change(st_.table, cboDft_->currentIndex(), st_.filling_controls) && refill)
-        refill();
+    if (band_change(ctx_.st.table, cboDft_->currentIndex(), ctx_.st.filling_controls) && ctx_.refills)
+        ctx_.refills->refill_all();
 }
 
 void FrequencyPage::key_released()
@@ -91,24 +115,24 @@ void FrequencyPage::key_released()
     if (o.ok())
         return;
     show_message(txtFreq_->window(), QString::fromStdString(o.message), o.icon);
-    txtFreq_->setText(QString::fromStdString(rt593::read_freq(st_.table)));
+    txtFreq_->setText(QString::fromStdString(rt593::read_freq(ctx_.st.table)));
     refocus_later(txtFreq_);
 }
 
 void FrequencyPage::box_left()
 {
-    const FrequencyEntry e = frequency_entry(st_.table, cboDft_->currentIndex(), txtFreq_->text().toStdString());
+    const FrequencyEntry e = frequency_entry(ctx_.st.table, cboDft_->currentIndex(), txtFreq_->text().toStdString());
     switch (e.outcome.status) {
     case Outcome::Status::Stored:
         txtFreq_->setText(QString::fromStdString(e.box_text));
         read_pll();
         break;
     case Outcome::Status::Unchanged:
-        st_.entry_rejected = false;
+        ctx_.st.entry_rejected = false;
         txtFreq_->setText(QString::fromStdString(e.box_text));
         break;
     case Outcome::Status::Refused:
-        st_.entry_rejected = true;
+        ctx_.st.entry_rejected = true;
         show_message(txtFreq_->window(), QString::fromStdString(e.outcome.message), e.outcome.icon);
         refocus_later(txtFreq_);
         break;

@@ -2,13 +2,14 @@
 // `picPLL` under the capcode frame.
 #pragma once
 
-#include "ui/app_state.h"
+#include "ui/page.h"
+#include "ui/page_context.h"
 
 #include <QObject>
 #include <QRect>
 
 #include <array>
-#include <functional>
+#include <cstdint>
 
 class QComboBox;
 class QLabel;
@@ -17,21 +18,22 @@ class QWidget;
 
 namespace rt593::ui {
 
-class FrequencyPage : public QObject {
+class FrequencyPage : public QObject, public Page {
 public:
-    FrequencyPage(AppState& state, QWidget* frame, QWidget* background);
+    FrequencyPage(PageContext ctx, QWidget* frame, QRect line);
 
-    // The frame's controls, and the synthesizer line at `line` on `page`.
-    void build(QWidget* page, QRect line);
-
-    // Refills every control after a band change (init_ctl).
-    std::function<void()> refill;
+    // The frame's controls, and the synthesizer line at `line` on the first page.
+    void build() override;
+    void fill() override;
+    int fill_step() const override;
 
     void read_BaseFreq();
     void read_freq();
     void read_pll();
     // Selects the band that a loaded table belongs to, without loading a block.
     void recognise_band();
+    // Selects a band entry as a user would; an entry selected already is chosen again.
+    void select_band(int entry);
 
     QComboBox* cboDft() const { return cboDft_; }
     QLineEdit* txtFreq() const { return txtFreq_; }
@@ -44,9 +46,9 @@ private:
     void key_released();
     void box_left();
 
-    AppState& st_;
+    PageContext ctx_;
     QWidget* frame_;
-    QWidget* background_;
+    QRect line_;
     QComboBox* cboDft_ = nullptr;
     QLineEdit* txtFreq_ = nullptr;
     QWidget* picPLL_ = nullptr;

@@ -3,6 +3,7 @@
 #include "settings/alerts.h"
 #include "table/factory.h"
 #include "table/model_text.h"
+#include "settings/catalogue.h"
 #include "ui/about_box.h"
 #include "ui/background.h"
 #include "ui/binding.h"
@@ -12,7 +13,9 @@
 #include "ui/message_box.h"
 #include "files/master_password.h"
 #include "ui/file_commands.h"
+#include "ui/page.h"
 #include "ui/password_dialog.h"
+#include "ui/window_content.h"
 
 #include <QAction>
 #include <QApplication>
@@ -203,6 +206,11 @@ MainWindow::MainWindow(InterfaceKind kind, QWidget* parent) : QMainWindow(parent
             hooks_.timer1_tick();
     });
 
+    connect(this, &MainWindow::scaled, this, [this] {
+        if (content_)
+            content_->resized();
+    });
+
     setWindowTitle(base_caption());
     resize(design_inner_width, design_inner_height + menuBar()->sizeHint().height());
     qApp->installEventFilter(this);
@@ -320,21 +328,41 @@ QString MainWindow::base_caption() const
     return QString::fromStdString(window_caption(interface_name(kind_)));
 }
 
+// The contrast slider is the window's own control; its fill takes its place among the others.
+class MainWindow::ContrastFill final : public ui::Page {
+public:
+    explicit ContrastFill(MainWindow& w) : w_(w) {}
+    void build() override {}
+    void fill() override { w_.read_contrast(); }
+    int fill_step() const override { return fill_step::contrast; }
+
+private:
+    MainWindow& w_;
+};
+
 void MainWindow::attach(Binding& b)
 {
     binding_ = &b;
-    hooks_.build = [&b] { b.build(); };
-    hooks_.read_CapLen = [&b] { b.read_CapLen(); };
-    hooks_.init_ctl = [&b] { b.init_ctl(); };
-    hooks_.set_frame = [&b] { b.set_frame(); };
-    hooks_.measure_capcodes = [&b] { b.measure_capcodes(); };
-    hooks_.recognise_band = [&b] { b.recognise_band(); };
-    // The contrast slider is the window's own control; its fill runs at its place in init_ctl.
-    b.feature_fills().read_contrast = [this] { read_contrast(); };
-    hooks_.relayout_capcodes = [&b] {
-        b.measure_capcodes();
-        b.relayout_capcodes();
-    };
+    attach_content(b);
+}
+
+void MainWindow::attach_content(WindowContent& content)
+{
+    content_ = &content;
+    contrast_fill_ = std::make_unique<ContrastFill>(*this);
+    content.add_page(*contrast_fill_);
+}
+
+void MainWindow::init_ctl()
+{
+    if (content_)
+        content_->init_ctl();
+}
+
+void MainWindow::read_CapLen()
+{
+    if (content_)
+        content_->read_CapLen();
 }
 
 QWidget* MainWindow::page(int tab) const
@@ -428,8 +456,8 @@ void MainWindow::apply_mode(bool write)
     state_.program.modify_mode = !write;
     set_edit_controls_enabled(inner_, !write);
     slider_->setVisible(!write);
-    if (!write && hooks_.set_frame)
-        hooks_.set_frame();
+    if (!write && content_)
+        content_->set_frame();
 }
 
 void MainWindow::give_focus_to_background()
@@ -531,27 +559,13 @@ void MainWindow::scale_layout()
     const double sx = static_cast<double>(inner_->width()) / load_width_;
     const double sy = static_cast<double>(inner_->height()) / load_height_;
     rt593::scale_layout(inner_, sx, sy);
-    if (hooks_.relayout_capcodes)
-        hooks_.relayout_capcodes();
-    if (hooks_.prompt_resize)
-        hooks_.prompt_resize();
+    emit scaled();
 }
 
 void MainWindow::select_band(int entry)
 {
-    auto* cboDft = findChild<QComboBox*>(QStringLiteral("cboDft"));
-    if (hooks_.select_band) {
-        hooks_.select_band(entry);
-    } else if (cboDft && entry < cboDft->count()) {
-        // Selecting the entry that is already selected must still run the band change.
-        if (cboDft->currentIndex() == entry) {
-            const QSignalBlocker quiet(cboDft);
-            cboDft->setCurrentIndex(-1);
-        }
-        cboDft->setCurrentIndex(entry);
-    } else if (hooks_.init_ctl) {
-        hooks_.init_ctl();
-    }
+    if (content_)
+        content_->select_band(entry);
 }
 
 void MainWindow::factory_effects()
@@ -560,21 +574,8 @@ void MainWindow::factory_effects()
     setWindowTitle(base_caption());
     lblMsg->setVisible(board_watch_.status_line);
 
-    const FactoryBlocks& blocks = factory_blocks();
-    for (int i = 0; i < 3; ++i) {
-        auto* combo = findChild<QComboBox*>(QStringLiteral("cboBatLev(%1)").arg(i));
-        if (!combo)
-            continue;
-        const QSignalBlocker quiet(combo);
-        combo->clear();
-        for (const BatteryLevel& level : blocks.battery_levels)
-            combo->addItem(QString::fromUtf8(level.text.data(), qsizetype(level.text.size())), level.value);
-        combo->setCurrentIndex(-1);
-    }
-    for (const char* name : {"Label6(3)", "cboCtl(4)", "chkCtl(90)", "chkCtl(44)", "lblPrompt(68)", "txtPrompt(68)"}) {
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
-            w->hide();
-    }
+    // The battery levels' lists come from the factory list and the controls the factory
+    // image hides are made hidden: both belong to the settings the window shows.
     select_band(0);
 }
 
@@ -582,17 +583,11 @@ void MainWindow::hide_restricted_commands()
 {
     if (state_.program.access.user_level == 0)
         return;
+    // The synthesizer line and the read/write password follow the access settings when the
+    // settings are filled.
     mnuSetupDisks->setVisible(false);
     ModifyOpt->hide();
     WriteOpt->hide();
-    if (auto* pll = findChild<QWidget*>(QStringLiteral("picPLL")))
-        pll->hide();
-    if (!state_.program.access.read_password_on) {
-        for (const char* name : {"Label6(2)", "txtPass1"}) {
-            if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
-                w->hide();
-        }
-    }
 }
 
 void MainWindow::load_default_table()
@@ -617,22 +612,17 @@ std::optional<AccessSettings> MainWindow::ask_password()
 
 bool MainWindow::start_up()
 {
-    if (hooks_.build)
-        hooks_.build();
+    if (content_)
+        content_->build();
+    emit built();
 
     // 1. The parallel port's resting state is refreshed from the first second on.
     if (board_watch_.timer_from_start)
         Timer1->start();
     // 2.
-    if (hooks_.measure_capcodes)
-        hooks_.measure_capcodes();
-    // 3. The alert volume list.
-    if (auto* volume = findChild<QComboBox*>(QStringLiteral("cboCtl(4)"))) {
-        const QSignalBlocker quiet(volume);
-        volume->clear();
-        for (int v = 1; v <= 5; ++v)
-            volume->addItem(QString::number(v));
-    }
+    if (content_)
+        content_->measure();
+    // 3. The alert volume list has its entries from the control catalogue.
     // 4.
     if (state_.app_folder.isEmpty())
         state_.app_folder = QCoreApplication::applicationDirPath();
@@ -641,6 +631,9 @@ bool MainWindow::start_up()
     if (!access)
         return false;
     state_.program.access = *access;
+    // 6. The delay of the parallel-port bus.
+    if (hooks_.prepare_board)
+        hooks_.prepare_board(state_.program.access);
     // 8. The factory table and what it does to the window.
     factory_effects();
     // 10. The programmer board.
@@ -660,10 +653,8 @@ bool MainWindow::start_up()
     state_.entry_rejected = false;
     state_.capcode_in_gap = false;
     // 14.
-    if (hooks_.read_CapLen)
-        hooks_.read_CapLen();
-    if (hooks_.init_ctl)
-        hooks_.init_ctl();
+    read_CapLen();
+    init_ctl();
     // 15.
     hide_restricted_commands();
     // 16.

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -25,13 +26,16 @@ namespace rt593 {
 
 class Binding;   // ui/binding.h
 class EBSlider;  // ui/eb_slider.h
+class WindowContent;  // ui/window_content.h
 
-// Work done by other parts of the program at fixed points of start-up, resizing and the
-// menus. `attach(Binding&)` fills the binding's entries; main() fills the link's. An
-// empty entry is skipped (or takes the default named beside it).
+// Work done by the programmer link at fixed points of start-up and the menus; main()
+// fills them. An empty entry is skipped (or takes the default named beside it).
 struct MainWindowHooks {
     // Start-up step 5. Default: the modal password dialog; nullopt ends the program.
     std::function<std::optional<AccessSettings>()> password;
+    // Start-up step 6: the board takes the access settings (its bus delay) and calibrates
+    // its delay loop.
+    std::function<void(const AccessSettings&)> prepare_board;
     // Start-up step 10. Default: no board (the message of a failed search is the
     // hook's own business).
     std::function<bool()> connect_board;
@@ -43,24 +47,6 @@ struct MainWindowHooks {
     std::function<void()> check_firmware;
     // File > Create Setup Disks. Default: the CreateSetup window, modally.
     std::function<void()> setup_disks;
-
-    // Binding: every bound control created into the pages (before start-up runs).
-    std::function<void()> build;
-    std::function<void()> read_CapLen;
-    std::function<void()> init_ctl;
-    std::function<void()> set_frame;
-    // Start-up step 2: the capcode row pitch measured from the built rows.
-    std::function<void()> measure_capcodes;
-    // After scaling: measure the capcode rows again and re-lay them (ChkCapLen).
-    std::function<void()> relayout_capcodes;
-    // After scaling: the prompt boxes (prompts page).
-    std::function<void()> prompt_resize;
-    // Selects an entry of the band list `cboDft` the way a user would (its handler copies
-    // the band's register block and refills). Default: `init_ctl`.
-    std::function<void(int entry)> select_band;
-    // After a table file was loaded: the band list shows the table's band without
-    // copying a register block. Default: the entry from the high nibble of cell 241.
-    std::function<void()> recognise_band;
 };
 
 // How the main window treats the programmer board between operations.
@@ -100,10 +86,17 @@ public:
     void set_board_watch(BoardWatch watch) { board_watch_ = watch; }
     const BoardWatch& board_watch() const { return board_watch_; }
 
-    // Plugs the binding's start-up and resize steps into the hooks and keeps the pointer.
-    // The binding is made on `binding_host(form)` (ui/binding.h).
+    // The settings the window shows: built at start-up, filled by every whole-table event,
+    // laid out again after each scaling. The binding is made on `binding_host(form)`
+    // (ui/binding.h). Without one the window shows its frame alone.
     void attach(Binding& binding);
     Binding* binding() const { return binding_; }
+    // The same for any content (tests watch the calls with one of their own).
+    void attach_content(WindowContent& content);
+    // Fills every control from the table and shows the pair lengths the table holds (the
+    // steps a read from the pager ends with).
+    void init_ctl();
+    void read_CapLen();
 
     // The five pages in tab order: picSet, picSet2, picSet5, picSet6, picSet7.
     QWidget* page(int tab) const;
@@ -149,6 +142,14 @@ public:
     // or no board while one is needed).
     bool start_up();
 
+signals:
+    // Start-up built the window's settings (before the password is asked).
+    void built();
+    // The content was scaled to the window's size; the content lays out its rows and boxes
+    // again.
+    void scaled();
+
+public:
     // Window caption without the file part: "Norvale USB RT593 V1.09".
     QString base_caption() const;
     // Contrast slider fill (a step of init_ctl): the level of byte 873 shown and stored.
@@ -198,6 +199,9 @@ private:
     BoardWatch board_watch_;
     MainWindowHooks hooks_;
     Binding* binding_ = nullptr;
+    WindowContent* content_ = nullptr;
+    class ContrastFill;
+    std::unique_ptr<ContrastFill> contrast_fill_;
     QWidget* inner_ = nullptr;
     QWidget* picTabBack_ = nullptr;
     QWidget* outside_ = nullptr;

@@ -4,6 +4,7 @@
 #include "settings/frequency.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/window_content.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -109,17 +110,11 @@ void MainWindow::file_open()
 
     // The band list shows the loaded table's band; no register block is copied meanwhile.
     s.filling_controls = true;
-    if (hooks_.recognise_band) {
-        hooks_.recognise_band();
-    } else if (const auto band = recognise_band(s.table)) {
-        if (auto* cboDft = findChild<QComboBox*>(QStringLiteral("cboDft")))
-            cboDft->setCurrentIndex(*band);
-    }
+    if (content_)
+        content_->recognise_band();
     s.filling_controls = false;
-    if (hooks_.init_ctl)
-        hooks_.init_ctl();
-    if (hooks_.read_CapLen)
-        hooks_.read_CapLen();
+    init_ctl();
+    read_CapLen();
     set_caption_path(path);
 }
 

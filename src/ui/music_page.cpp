@@ -1,15 +1,16 @@
 #include "ui/music_page.h"
 
+#include "settings/catalogue.h"
 #include "settings/cp1252.h"
 #include "settings/music_players.h"
 #include "settings/music_switches.h"
 #include "ui/alerts_page.h"
+#include "ui/control_widgets.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
 #include "ui/page_layout.h"
 #include "ui/tone_output.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -52,13 +53,7 @@ MusicPage::MusicPage(PageContext ctx, QObject* parent)
 {
 }
 
-QWidget* MusicPage::named(const QString& name) const { return ctx_.lookup ? ctx_.lookup(name) : nullptr; }
-
-QTimer* MusicPage::timer1() const
-{
-    QWidget* w = ctx_.background ? ctx_.background->window() : nullptr;
-    return w ? w->findChild<QTimer*>(QStringLiteral("Timer1")) : nullptr;
-}
+int MusicPage::fill_step() const { return fill_step::music_rows; }
 
 void MusicPage::build_row(int row, QWidget* parent, QRect label, QRect list, QRect box, QRect play, QRect halt)
 {
@@ -74,10 +69,12 @@ void MusicPage::build_row(int row, QWidget* parent, QRect label, QRect list, QRe
     auto* list_box = make_combo(parent, indexed_name("cboMusicType", row), entries, list,
                                 std::span<const int>(codes.data(), codes.size()));
     cboMusicType_[r] = list_box;
-    connect(list_box, &QComboBox::currentIndexChanged, this, [this, row](int p) { type_chosen(row, p); });
+    ctx_.widgets->adopt(indexed_name("cboMusicType", row).toStdString(), list_box);
+    ctx_.widgets->adopt(indexed_name("lblCapMsc", row).toStdString(), lblCapMsc_[r]);
 
     auto* melody = make_entry(parent, indexed_name("txtUser", row), melody_slots, box);
     txtUser_[r] = melody;
+    ctx_.widgets->adopt(indexed_name("txtUser", row).toStdString(), melody);
     attach_box_filter(melody, {}, [this](QKeyEvent* key) { return melody_key_allowed(key); });
     attach_entry_hooks(melody, {ctx_.background, [this] { ctx_.st.entry_rejected = false; }, {},
                                 [this, row] { melody_left(row); }});
@@ -87,6 +84,7 @@ void MusicPage::build_row(int row, QWidget* parent, QRect label, QRect list, QRe
     play_button->setFont(window_font());
     play_button->setGeometry(play);
     cmdMusic_[r] = play_button;
+    ctx_.widgets->adopt(indexed_name("cmdMusic", row).toStdString(), play_button);
     connect(play_button, &QPushButton::clicked, this, [this, row] { preview(row); });
 
     auto* stop_button = new QPushButton(QStringLiteral("Stop"), parent);
@@ -95,6 +93,7 @@ void MusicPage::build_row(int row, QWidget* parent, QRect label, QRect list, QRe
     stop_button->setGeometry(halt);
     stop_button->setEnabled(false);
     cmdStop_[r] = stop_button;
+    ctx_.widgets->adopt(indexed_name("cmdStop", row).toStdString(), stop_button);
     connect(stop_button, &QPushButton::clicked, this, [this, row] { stop(row); });
 }
 
@@ -122,6 +121,7 @@ void MusicPage::build()
             txtBeep_->setReadOnly(true);
             txtBeep_->setFocusPolicy(Qt::NoFocus);
             txtBeep_->lower();
+            ctx_.widgets->adopt("txtBeep", txtBeep_);
         } else {
             // The filter match sounds live in the hidden group with the filter words.
             const ControlPlace list = ctx_.layout->next_outside_place(true);
@@ -133,64 +133,39 @@ void MusicPage::build()
                       QRect(b.x() + b.width() / 2, b.y(), b.width() / 2, b.height()));
         }
     }
-    if (auto* reminder_tone = qobject_cast<QCheckBox*>(named(QStringLiteral("chkCtl(87)"))))
-        connect(reminder_tone, &QCheckBox::toggled, this, &MusicPage::show_fixed_reminder_text);
     melody_resize();
 }
 
-void MusicPage::attach(FeatureFills& fills, FeatureEffects&)
+void MusicPage::fill()
 {
-    fills.read_music = [this] { read_music(); };
-    fills.read_UserMsc = [this] { read_UserMsc(); };
+    show_rows();
+    read_UserMsc();
 }
 
-bool MusicPage::row_shown(int row) const
+void MusicPage::refill(unsigned what)
 {
-    // The second capcode of a Long pair takes the first one's music: its row lies hidden
-    // under the first.
-    if (row >= 16 || row % 2 == 0)
-        return true;
-    const LongPairs pairs = ctx_.pairs ? ctx_.pairs() : LongPairs{};
-    return !pairs[static_cast<std::size_t>(row / 2)];
+    if (what & refill_music_rows)
+        show_rows();
+    if (what & refill_melodies)
+        read_UserMsc();
 }
 
-void MusicPage::show_row(int row)
+void MusicPage::show_melody(int row)
 {
     const auto r = static_cast<std::size_t>(row);
-    const bool shown = row_shown(row);
-    if (row < 16) {
-        for (QWidget* w : {static_cast<QWidget*>(lblCapMsc_[r]), static_cast<QWidget*>(cboMusicType_[r]),
-                           static_cast<QWidget*>(cmdMusic_[r]), static_cast<QWidget*>(cmdStop_[r])}) {
-            if (w)
-                w->setVisible(shown);
-        }
-    }
     if (txtUser_[r])
-        txtUser_[r]->setVisible(shown && melody_visible_[r]);
+        txtUser_[r]->setVisible(music_row_shown(row, ctx_.long_pairs()) && melody_visible_[r]);
 }
 
-void MusicPage::show_fixed_reminder_text()
-{
-    if (txtBeep_)
-        txtBeep_->setVisible(!reminder_select_tone(ctx_.st.table));
-}
-
-void MusicPage::read_music()
+void MusicPage::show_rows()
 {
     const auto views = rt593::read_music(ctx_.st.table);
     for (int row = 0; row < music_row_count; ++row) {
         const auto r = static_cast<std::size_t>(row);
-        if (!cboMusicType_[r])
-            continue;
-        const MusicRowView& v = views[r];
-        // Selecting raises the row's handler, which stores the entry's code as a choice does.
-        if (v.position)
-            cboMusicType_[r]->setCurrentIndex(*v.position);
-        if (v.melody_visible)
-            melody_visible_[r] = *v.melody_visible;
-        show_row(row);
+        if (views[r].melody_visible)
+            melody_visible_[r] = *views[r].melody_visible;
+        show_melody(row);
     }
-    show_fixed_reminder_text();
 }
 
 void MusicPage::read_UserMsc()
@@ -207,22 +182,6 @@ void MusicPage::melody_resize()
     for (QLineEdit* box : txtUser_) {
         if (box)
             box->resize(melody_box_width(box->font()), box->height());
-    }
-}
-
-void MusicPage::type_chosen(int row, int position)
-{
-    if (position < 0)
-        return;
-    const LongPairs pairs = ctx_.pairs ? ctx_.pairs() : LongPairs{};
-    const MusicTypeResult r = choose_music_type(ctx_.st.table, row, position, pairs);
-    if (!r.outcome.ok())
-        return;
-    melody_visible_[static_cast<std::size_t>(row)] = r.melody_visible;
-    show_row(row);
-    if (r.mirrored_row >= 0) {
-        melody_visible_[static_cast<std::size_t>(r.mirrored_row)] = r.melody_visible;
-        show_row(r.mirrored_row);
     }
 }
 
@@ -268,7 +227,7 @@ void MusicPage::preview(int row)
     const auto r = static_cast<std::size_t>(row);
     if (row < 0 || row >= music_row_count || !cmdMusic_[r])
         return;
-    QTimer* t1 = timer1();
+    QTimer* t1 = ctx_.timer1;
     timer1_was_active_ = t1 && t1->isActive();
     if (t1)
         t1->stop();
@@ -304,7 +263,7 @@ void MusicPage::stop(int row)
     cmdStop_[r]->setEnabled(false);
     output_->stop();
     if (timer1_was_active_) {
-        if (QTimer* t1 = timer1())
+        if (QTimer* t1 = ctx_.timer1)
             t1->start();
     }
     timer1_was_active_ = false;

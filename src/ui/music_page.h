@@ -1,12 +1,15 @@
-// The "Music &&Tone" page: a music type list, a user melody box and Preview/Stop buttons
-// for every capcode and for the reminder (in its panel), and the three filter match
-// sound rows of the hidden group.
+// The "Music &&Tone" page: for every capcode and for the reminder (in its panel) a caption,
+// a music type list, a user melody box and Preview/Stop buttons; the three filter match
+// sound rows of the hidden group. The type lists are the catalogue's controls; the page
+// makes them in their rows and shows each row's melody box for "User".
 #pragma once
 
 #include "settings/music.h"
-#include "ui/binding.h"
+#include "ui/page.h"
+#include "ui/page_context.h"
 
 #include <QObject>
+#include <QRect>
 
 #include <array>
 
@@ -15,21 +18,24 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace rt593::ui {
 
 class ToneOutput;
 
-class MusicPage : public QObject {
+class MusicPage : public QObject, public Page {
 public:
     explicit MusicPage(PageContext ctx, QObject* parent = nullptr);
 
-    void build();
-    void attach(FeatureFills& fills, FeatureEffects& effects);
+    void build() override;
+    // The rows' melody boxes shown for "User", and every melody in its form.
+    void fill() override;
+    int fill_step() const override;
+    void refill(unsigned what) override;
+    void resized() override { melody_resize(); }
 
-    // Every row's type from its type byte; the melody box shown for "User" only.
-    void read_music();
+    // Every row's melody box shown for "User" (rows whose type matches no entry keep theirs).
+    void show_rows();
     // Every melody box in the form "Multiple Tone" chooses.
     void read_UserMsc();
     // Melody boxes as wide as their 16 characters in their current font.
@@ -41,16 +47,17 @@ public:
 
     ToneOutput& output() { return *output_; }
 
+    QLabel* caption(int row) const { return lblCapMsc_[static_cast<std::size_t>(row)]; }
+    QComboBox* type_list(int row) const { return cboMusicType_[static_cast<std::size_t>(row)]; }
+    QLineEdit* melody(int row) const { return txtUser_[static_cast<std::size_t>(row)]; }
+    QPushButton* play_button(int row) const { return cmdMusic_[static_cast<std::size_t>(row)]; }
+    QPushButton* stop_button(int row) const { return cmdStop_[static_cast<std::size_t>(row)]; }
+
 private:
-    QWidget* named(const QString& name) const;
-    bool row_shown(int row) const;
-    void show_row(int row);
-    void type_chosen(int row, int position);
+    void show_melody(int row);
     bool melody_key_allowed(QKeyEvent* key);
     void melody_left(int row);
-    void show_fixed_reminder_text();
     void build_row(int row, QWidget* parent, QRect label, QRect list, QRect box, QRect play, QRect halt);
-    QTimer* timer1() const;
 
     PageContext ctx_;
     std::array<QLabel*, music_row_count> lblCapMsc_{};

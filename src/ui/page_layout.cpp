@@ -118,6 +118,7 @@ QHash<QString, ControlPlace> build_places()
     p["cboCtl(3)"] = {QString(), page_status, QRect(510, 452, 176, combo_height), QRect(322, 454, 150, check_height)};
 
     // Source prompts: the per-capcode rows on the left, the mode settings on the right.
+    p["cboLng"] = selector_at(frame_prompts, page_source, 0, 150, 526, 140, 372);
     p["cbologo"] = selector_at(frame_prompts, page_source, 1, 150, 526, 140, 372);
     p["cboCtl(2)"] = selector_at(frame_source_prompts, page_source, 0, 120, 500, 126, 372);
     p["chkCtl(43)"] = check_at(frame_source_prompts, page_source, 372, 1, 300);

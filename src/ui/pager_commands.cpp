@@ -168,12 +168,9 @@ void PagerCommands::refresh_after_read(PagerTable& table)
             cboDft->setCurrentIndex(*entry);
     // The pair lengths first as well: the fill formats each capcode box by the length its
     // pair shows, and the window may still show the lengths of the table before the read.
-    if (form_.hooks().read_CapLen)
-        form_.hooks().read_CapLen();
-    if (form_.hooks().init_ctl)
-        form_.hooks().init_ctl();
-    if (form_.hooks().read_CapLen)
-        form_.hooks().read_CapLen();
+    form_.read_CapLen();
+    form_.init_ctl();
+    form_.read_CapLen();
     st.filling_controls = false;
 }
 
@@ -181,8 +178,7 @@ void PagerCommands::refill_after_contrast(PagerTable&)
 {
     // The fill of the contrast slider takes the level it shows as the loaded one, in the
     // very state the write goes on with.
-    if (form_.hooks().init_ctl)
-        form_.hooks().init_ctl();
+    form_.init_ctl();
 }
 
 void PagerCommands::show_increased_capcode(const CapcodeState& capcodes)

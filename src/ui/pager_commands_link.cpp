@@ -82,6 +82,7 @@ WindowLink::~WindowLink()
     MainWindowHooks& hooks = form_->hooks();
     hooks.check_firmware = nullptr;
     if (has_link()) {
+        hooks.prepare_board = nullptr;
         hooks.connect_board = nullptr;
         hooks.timer1_tick = nullptr;
         hooks.exit_command = nullptr;

@@ -50,6 +50,9 @@ public:
     Clock& clock() { return *clock_; }
     // The simulated serial board of --simulate, or nullptr.
     SimBoard* board() { return setup_->serial_board(); }
+    // The simulated parallel-port board of --simulate and its memory, or nullptr.
+    SimParallelPort* parallel_board() { return setup_->parallel_board(); }
+    SimEeprom* eeprom() { return setup_->eeprom(); }
 
     // Every write, verify and series step is added to the log at `file` from now on
     // (`make_folder` for the default in the user's data folder). A log that cannot be

@@ -1,18 +1,17 @@
 #include "ui/prompts_page.h"
 
+#include "settings/catalogue.h"
 #include "settings/prompts_settings.h"
 #include "ui/alerts_page.h"
+#include "ui/control_widgets.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
 #include "ui/page_layout.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -59,7 +58,15 @@ int text_width(const QFont& font, int columns)
 
 PromptsPage::PromptsPage(PageContext ctx, QObject* parent) : QObject(parent), ctx_(std::move(ctx)) {}
 
-QWidget* PromptsPage::named(const QString& name) const { return ctx_.lookup ? ctx_.lookup(name) : nullptr; }
+int PromptsPage::fill_step() const { return fill_step::prompts; }
+
+void PromptsPage::refill(unsigned what)
+{
+    if (what & refill_prompts)
+        read_prompt();
+    if (what & refill_logo)
+        apply_logo_font();
+}
 
 void PromptsPage::align_buttons(QWidget* parent, const QString& array, const std::array<const char*, 3>& captions,
                                 QRect first, int pitch, bool logo)
@@ -118,10 +125,16 @@ void PromptsPage::build()
         boxes_.insert(b.index, box);
     }
 
-    // Source prompt boxes: placed by the binding beside their switches.
-    for (int i = first_source_box; i <= group_source_box; ++i) {
-        if (auto* box = qobject_cast<QLineEdit*>(named(indexed_name("txtPrompt", i)))) {
-            box->setMaxLength(find_prompt_box(i) ? find_prompt_box(i)->width : 21);
+    // Source prompt boxes, beside their switches; the switches decide when they are usable.
+    if (source_frame) {
+        for (int i = first_source_box; i <= group_source_box; ++i) {
+            const PromptBox* b = find_prompt_box(i);
+            auto* box = make_entry(source_frame, indexed_name("txtPrompt", i), b->width,
+                                   QRect(124, row_top(i - first_source_box) - 1, 190, combo_height));
+            set_tag(box, QStringLiteral("&H") + QString::number(b->address, 16).toUpper() + QStringLiteral(",0"));
+            if (b->hidden)
+                box->setVisible(false);
+            ctx_.widgets->adopt(indexed_name("txtPrompt", i).toStdString(), box);
             boxes_.insert(i, box);
         }
     }
@@ -133,22 +146,10 @@ void PromptsPage::build()
                                         [this, index] { box_left(index); }});
     }
 
-    // The logo's own alignment buttons, the language and the logo font beside it.
+    // The logo's own alignment buttons (the language and the logo font stand beside them).
     if (prompts_frame) {
         align_buttons(prompts_frame, QStringLiteral("cmdLogoAlign"), {"L", "C", "R"},
                       QRect(120, row_top(1) + 1, 26, combo_height), 30, true);
-        const ControlPlace* logo_font = ctx_.layout->place(QStringLiteral("cbologo"));
-        const int x = logo_font ? logo_font->geometry.x() : 526;
-        const int w = logo_font ? logo_font->geometry.width() : 140;
-        const int lx = logo_font ? logo_font->label_geometry.x() : 372;
-        make_label(prompts_frame, QStringLiteral("lblLng"), QStringLiteral("Prompt Language Type"),
-                   QRect(lx, row_top(0) + 1, x - lx - 4, check_height));
-        QStringList languages;
-        for (const auto& e : lists::languages)
-            languages << qs(e.text);
-        cboLng_ = make_combo(prompts_frame, QStringLiteral("cboLng"), languages,
-                             QRect(x, row_top(0) - 1, w, combo_height));
-        connect(cboLng_, &QComboBox::currentIndexChanged, this, &PromptsPage::language_chosen);
     }
     if (edit) {
         const int x = edit_column_x[1];
@@ -160,15 +161,6 @@ void PromptsPage::build()
                       QRect(372, row_top(4), 90, combo_height + 4), 100, false);
     }
     prompt_resize();
-}
-
-void PromptsPage::attach(FeatureFills& fills, FeatureEffects& effects)
-{
-    fills.read_prompt = [this] { read_prompt(); };
-    fills.read_SourcePrompt = [this] { read_SourcePrompt(); };
-    fills.read_Lng = [this] { read_Lng(); };
-    effects.logo_font_changed = [this](int index) { logo_font_changed(index); };
-    effects.capcode_prompt = [this](int) { read_prompt(); };
 }
 
 void PromptsPage::set_box_text(QLineEdit* box, const QString& text, int width)
@@ -186,57 +178,6 @@ void PromptsPage::read_prompt()
         if (QLineEdit* b = boxes_.value(p.index))
             set_box_text(b, QString::fromStdString(p.text), prompt_width(t, p.index));
     }
-}
-
-void PromptsPage::read_SourcePrompt()
-{
-    const SourcePromptStates states = rt593::read_SourcePrompt(ctx_.st.table);
-    const LongPairs pairs = ctx_.pairs ? ctx_.pairs() : LongPairs{};
-    for (int s = 0; s < source_box_count; ++s) {
-        const auto si = static_cast<std::size_t>(s);
-        const int index = first_source_box + s;
-        QWidget* check = named(indexed_name("chkSource", index));
-        QWidget* box = boxes_.value(index);
-        if (check)
-            check->setEnabled(states.check_enabled[si]);
-        if (box)
-            box->setEnabled(states.box_enabled[si]);
-        // The second capcode of a Long pair follows the first: its row lies hidden under it.
-        if (s < 2 * capcode_pair_count && s % 2 == 1) {
-            const bool shown = !pairs[si / 2];
-            if (check)
-                check->setVisible(shown);
-            if (box)
-                box->setVisible(shown);
-        }
-    }
-}
-
-void PromptsPage::read_Lng()
-{
-    if (!cboLng_)
-        return;
-    if (const auto entry = read_language(ctx_.st.table)) {
-        // Showing the stored language is not a choice: its texts stay as stored.
-        const QSignalBlocker quiet(cboLng_);
-        cboLng_->setCurrentIndex(*entry);
-    }
-}
-
-void PromptsPage::language_chosen(int index)
-{
-    if (index < 0 || ctx_.st.filling_controls)
-        return;
-    choose_language(ctx_.st.table, index);
-    read_prompt();
-}
-
-void PromptsPage::logo_font_changed(int index)
-{
-    if (index < 0)
-        return;
-    choose_logo_font(ctx_.st.table, index);
-    apply_logo_font();
 }
 
 void PromptsPage::apply_logo_font()
@@ -272,8 +213,11 @@ void PromptsPage::box_left(int index)
     QLineEdit* b = boxes_.value(index);
     if (!b)
         return;
-    const LongPairs pairs = ctx_.pairs ? ctx_.pairs() : LongPairs{};
-    const Outcome o = store_prompt_box(ctx_.st.table, index, b->text().toStdString(), pairs);
+    shown(b, store_prompt_box(ctx_.st.table, index, b->text().toStdString(), ctx_.long_pairs()));
+}
+
+void PromptsPage::shown(QLineEdit* b, const Outcome& o)
+{
     if (!o.ok()) {
         show_message(b->window(), QString::fromStdString(o.message), o.icon);
         ctx_.st.entry_rejected = true;
@@ -293,15 +237,7 @@ void PromptsPage::align(Align how, bool logo)
     QLineEdit* b = boxes_.value(current_);
     if (!b)
         return;
-    const LongPairs pairs = ctx_.pairs ? ctx_.pairs() : LongPairs{};
-    const Outcome o = align_prompt(ctx_.st.table, current_, b->text().toStdString(), how, pairs);
-    if (!o.ok()) {
-        show_message(b->window(), QString::fromStdString(o.message), o.icon);
-        ctx_.st.entry_rejected = true;
-        refocus_later(b);
-        return;
-    }
-    read_prompt();
+    shown(b, align_prompt(ctx_.st.table, current_, b->text().toStdString(), how, ctx_.long_pairs()));
 }
 
 }  // namespace rt593::ui

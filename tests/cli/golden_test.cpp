@@ -6,6 +6,7 @@
 #include "files/temp_dir.h"
 #include "support/run_program.h"
 #include "table/factory.h"
+#include "support/param_name.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,8 @@ std::string without(std::string text, const std::string& dir)
     return text;
 }
 
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
 class Golden : public ::testing::TestWithParam<GoldenCase> {
 protected:
     void SetUp() override { ASSERT_TRUE(fs::exists(cli)) << "rt593-cli is not built"; }
@@ -162,7 +165,7 @@ TEST_P(Golden, ShowAndDiffPrintTheSameBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, Golden, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<GoldenCase>& p) { return std::string(p.param.name); });
+                         test::ByName{});
 
 }  // namespace
 }  // namespace rt593

@@ -5,6 +5,7 @@
 #include "table/factory.h"
 #include "table/memory_map.h"
 #include "settings/frequency.h"
+#include "support/param_name.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,8 @@ struct ReadFault {
     bool disconnected;
 };
 
+void PrintTo(const ReadFault& f, std::ostream* os) { *os << f.name; }
+
 class ReadFaults : public ::testing::TestWithParam<ReadFault> {};
 
 // A read that does not end well leaves every cell of the table as it was.
@@ -203,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFault{"garbage_inside", [](SimBoard& b) { b.faults.garbage_inside = true; }, {"Read error!"}, true, false},
         ReadFault{"hang_up_in_model_read", [](SimBoard& b) { b.faults.hang_up_after_block = 0; }, {"Read error!"}, true, true},
         ReadFault{"hang_up_mid_image", [](SimBoard& b) { b.faults.hang_up_after_block = 20; }, {"Read error!"}, true, true}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::ByName{});
 
 TEST(Read, RefusedPagersAreNotReadFurther)
 {
@@ -275,6 +278,8 @@ struct WriteFault {
     bool disconnected;
 };
 
+void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
+
 class WriteFaults : public ::testing::TestWithParam<WriteFault> {};
 
 TEST_P(WriteFaults, FailedAndNoVerify)
@@ -302,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFault{"plain_sum", [](SimBoard& b) { b.faults.plain_sum = true; }, {"Read error!"}, 0, false},
         WriteFault{"hang_up_in_record_read", [](SimBoard& b) { b.faults.hang_up_after_block = 0; }, {"Read error!"}, 0, true},
         WriteFault{"hang_up_mid_write", [](SimBoard& b) { b.faults.hang_up_after_block = 10; }, {"Write error!"}, 10, true}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::ByName{});
 
 TEST(Write, AckWithThePlainSumIsAWriteError)
 {
@@ -370,6 +375,8 @@ struct ModelQuestion {
     std::string question;
 };
 
+void PrintTo(const ModelQuestion& q, std::ostream* os) { *os << q.name; }
+
 class RestrictedModelQuestions : public ::testing::TestWithParam<ModelQuestion> {};
 
 TEST_P(RestrictedModelQuestions, NoStopsYesWrites)
@@ -405,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "The program data is empty ! \r\nAre you sure overwrite it?"},
         ModelQuestion{"bad_version", [](SimBoard& b) { b.set_bad_version_text(); },
                       "The programmed version is error !\r\nAre you sure overwrite it?"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::ByName{});
 
 TEST(Restricted, OtherModelIsRefusedWithoutAQuestion)
 {
@@ -623,14 +630,6 @@ TEST(ModifyMode, OnlyLevelZeroIsRefused)
                                             : std::vector<std::string>{});
         EXPECT_TRUE(rig.requests().empty());
     }
-}
-
-CapcodeState capcodes_of(const PagerTable& t)
-{
-    CapcodeState st;
-    read_CapLen(t, st);
-    read_dftaddr(t, st);
-    return st;
 }
 
 TEST(Series, ThreePagersWithIncreasingCapcodes)

@@ -160,6 +160,15 @@ struct OpsRig {
     int init_ctls = 0;
 };
 
+// The capcode boxes as the window fills them from `t`.
+inline CapcodeState capcodes_of(const PagerTable& t)
+{
+    CapcodeState st;
+    read_CapLen(t, st);
+    read_dftaddr(t, st);
+    return st;
+}
+
 // A table that is plainly not the board's: every cell differs from the factory image's
 // neighbours, and its prompt checksum is right.
 inline PagerTable marked_table(std::uint8_t seed)

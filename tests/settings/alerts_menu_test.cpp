@@ -1,4 +1,5 @@
 #include "settings/alerts_menu.h"
+#include "settings/catalogue.h"
 #include "table/factory.h"
 #include "table/memory_map.h"
 
@@ -32,6 +33,8 @@ protected:
     // "Silent off Alert Disable" (inverted, 51 bit 0) and "Alert Volume and Length Off" (1879 bit 0).
     void set_silent_off(bool ticked) { set_field(t, 51, 0, ticked ? 0 : 1, 1); }
     void set_alert_volume_off(bool ticked) { set_field(t, 1879, 0, ticked ? 1 : 0, 1); }
+    // What the window shows of a control beside the menu, by the catalogue's rules.
+    Availability shown_as(std::string_view name) const { return availability(*find_control(name), t, Scene::of(t)); }
 
     PagerTable t;
 };
@@ -80,14 +83,14 @@ TEST_F(MenuTest, AlertTypeBoxTicksSilentOffAndDropsTheItemWhenVolumeIsOff)
     EXPECT_EQ(get_field(t, 51, 0, 1), 0) << "Silent off Alert Disable ticked";
     EXPECT_EQ(get_field(t, 51, 1, 1), 0) << "Set Alert Type no longer present";
     EXPECT_EQ(menu_list(t), (std::vector<int>{32, 7, 8, 10, 11, 12, 14}));
-    EXPECT_FALSE(silent_off_enabled(b));
+    EXPECT_EQ(shown_as("chkCtl(4)").enabled, false);
     EXPECT_EQ(read_menu_boxes(t), b);
 
     b[6] = false;
     ASSERT_TRUE(menu_box_change(t, b, 6).ok());
     EXPECT_EQ(get_field(t, 51, 1, 1), 1);
     EXPECT_EQ(get_field(t, 51, 0, 1), 0) << "unticking only enables the box again";
-    EXPECT_TRUE(silent_off_enabled(b));
+    EXPECT_EQ(shown_as("chkCtl(4)").enabled, true);
     EXPECT_EQ(menu_list(t), (std::vector<int>{7, 8, 10, 11, 12, 13, 14}));
 }
 
@@ -135,14 +138,18 @@ TEST_F(MenuTest, FillPassesOverBytesThatNameNoItem)
 TEST_F(MenuTest, ViewFollowsBoxesSixAndSeven)
 {
     set_field(t, 51, 5, 1, 1);  // "User's Capcode Music Type" unticked
-    MenuView v = menu_view(t, boxes_ticked({6}));
-    EXPECT_TRUE(v.tone_visible);
-    EXPECT_TRUE(v.cap_priority_modification_visible);
-    v = menu_view(t, boxes_ticked({7}));
-    EXPECT_FALSE(v.tone_visible);
-    EXPECT_FALSE(v.cap_priority_modification_visible);
+    MenuBoxes b = boxes_ticked({6});
+    ASSERT_TRUE(menu_box_change(t, b, 6).ok());
+    EXPECT_EQ(shown_as("cboTone").visible, true);
+    EXPECT_EQ(shown_as("chkCtl(42)").visible, true);
+    b = boxes_ticked({7});
+    ASSERT_TRUE(menu_box_change(t, b, 6).ok());
+    EXPECT_EQ(shown_as("cboTone").visible, false);
+    EXPECT_EQ(shown_as("chkCtl(42)").visible, false);
     set_field(t, 51, 5, 0, 1);
-    EXPECT_FALSE(menu_view(t, boxes_ticked({6})).tone_visible);
+    b = boxes_ticked({6});
+    ASSERT_TRUE(menu_box_change(t, b, 6).ok());
+    EXPECT_EQ(shown_as("cboTone").visible, false);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include "settings/alerts.h"
 #include "settings/alerts_menu.h"
 #include "settings/bound_changes.h"
+#include "settings/catalogue.h"
+#include "settings/prompts_settings.h"
 #include "table/factory.h"
 #include "table/memory_map.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,12 +35,12 @@ private:
 };
 
 // Stands in for the window: records which controls a rule sets, runs no handler.
-class RecordingControls final : public BoundControls {
+class RecordingControls final : public ControlSetter {
 public:
-    void set_check(int k, bool checked) override { checks.emplace_back(k, checked); }
-    void select(int k, int selection) override { selects.emplace_back(k, selection); }
-    std::vector<std::pair<int, bool>> checks;
-    std::vector<std::pair<int, int>> selects;
+    void set_check(std::string_view name, bool checked) override { checks.emplace_back(name, checked); }
+    void select(std::string_view name, int position) override { selects.emplace_back(name, position); }
+    std::vector<std::pair<std::string, bool>> checks;
+    std::vector<std::pair<std::string, int>> selects;
 };
 
 struct Bits {
@@ -79,7 +82,23 @@ struct BoundChangesTest : ::testing::Test {
         read_CapLen(t, capcodes);
         read_dftaddr(t, capcodes);
     }
-    BoundChangeContext recorded() { return {prompt, capcodes, default_tone, recorder}; }
+    Change chk(PagerTable& table, int k, bool checked, UserPrompt* answering = nullptr)
+    {
+        ChangeContext ctx{answering ? *answering : prompt, capcodes, default_tone, recorder};
+        return chk_changed(table, k, checked, ctx);
+    }
+    Change cbo(PagerTable& table, int k, int selection, UserPrompt* answering = nullptr)
+    {
+        ChangeContext ctx{answering ? *answering : prompt, capcodes, default_tone, recorder};
+        return cbo_changed(table, k, selection, ctx);
+    }
+    // What the window shows of a control for the table, with the pairs as the rows show them.
+    Availability shown_as(std::string_view name) const
+    {
+        const Control* c = find_control(name);
+        EXPECT_NE(c, nullptr) << name;
+        return availability(*c, t, Scene{capcodes.pair_long});
+    }
 };
 
 TEST_F(BoundChangesTest, BoxesWriteTheirFieldAndTheCellsTiedToThem)
@@ -102,7 +121,7 @@ TEST_F(BoundChangesTest, BoxesWriteTheirFieldAndTheCellsTiedToThem)
     for (const Case& c : cases) {
         PagerTable table = build_factory_table();
         const PagerTable expected = with(table, c.writes);
-        const BoundChange r = chk_changed(table, c.k, c.checked, recorded());
+        const Change r = chk(table, c.k, c.checked);
         EXPECT_TRUE(r.outcome.ok()) << c.k;
         for (int i = 0; i < tbl_size; ++i)
             EXPECT_EQ(table[i], expected[i]) << "cell " << i << " after chkCtl(" << c.k << ") " << c.checked;
@@ -114,19 +133,22 @@ TEST_F(BoundChangesTest, BoxesWriteTheirFieldAndTheCellsTiedToThem)
 
 TEST_F(BoundChangesTest, WhatTheWindowShowsAfterABox)
 {
-    EXPECT_EQ(chk_changed(t, 37, true, recorded()).rd_key_boxes_visible, true);
-    EXPECT_EQ(chk_changed(t, 37, false, recorded()).rd_key_boxes_visible, false);
+    chk(t, 37, true);
+    EXPECT_EQ(shown_as("chkCtl(36)").visible, true);
+    EXPECT_EQ(shown_as("chkCtl(38)").visible, true);
+    chk(t, 37, false);
+    EXPECT_EQ(shown_as("chkCtl(36)").visible, false);
 
-    const BoundChange reminder = chk_changed(t, 87, true, recorded());
-    ASSERT_TRUE(reminder.reminder_row);
-    EXPECT_TRUE(reminder.reminder_row->list_visible);
-    EXPECT_FALSE(reminder.reminder_row->fixed_text_visible);
+    chk(t, 87, true);
+    EXPECT_EQ(shown_as("cboMusicType(17)").visible, true);
+    EXPECT_EQ(shown_as("txtBeep").visible, false);
 
-    const BoundChange tone = chk_changed(t, 66, true, recorded());
-    ASSERT_TRUE(tone.melodies);
-    EXPECT_EQ(*tone.melodies, read_UserMsc(t)) << "the melody boxes show the other form";
+    const std::array<std::string, music_row_count> before = read_UserMsc(t);
+    const Change tone = chk(t, 66, true);
+    EXPECT_EQ(tone.refill, refill_melodies) << "the melody boxes show the other form";
+    EXPECT_NE(read_UserMsc(t), before);
 
-    const BoundChange en = chk_changed(t, 12, true, recorded());
+    const Change en = chk(t, 12, true);
     ASSERT_TRUE(en.frame);
     EXPECT_TRUE(capcode_enabled(t, 2));
     EXPECT_EQ(en.frame->text, frame_text(t));
@@ -150,37 +172,39 @@ TEST_F(BoundChangesTest, ListsWriteTheirFieldAndTheCellsTiedToThem)
     for (const Case& c : cases) {
         PagerTable table = build_factory_table();
         const PagerTable expected = with(table, c.writes);
-        const BoundChange r = cbo_changed(table, c.k, c.selection, recorded());
+        const Change r = cbo(table, c.k, c.selection);
         EXPECT_TRUE(r.outcome.ok()) << c.k;
         EXPECT_EQ(table, expected) << "cboCtl(" << c.k << ") " << c.selection;
     }
-    EXPECT_EQ(cbo_changed(t, 0, 1, recorded()).direct_show_visible, true);
-    EXPECT_EQ(cbo_changed(t, 0, 0, recorded()).direct_show_visible, false);
+    cbo(t, 0, 1);
+    EXPECT_EQ(shown_as("chkCtl(8)").visible, true);
+    EXPECT_EQ(shown_as("cboLamp").visible, true);
+    cbo(t, 0, 0);
+    EXPECT_EQ(shown_as("chkCtl(26)").visible, false);
 }
 
 TEST_F(BoundChangesTest, NothingIsStoredWithoutASelectionOrAControl)
 {
     const PagerTable before = t;
-    EXPECT_EQ(cbo_changed(t, 4, -1, recorded()).outcome.status, Outcome::Status::Unchanged);
-    EXPECT_EQ(chk_changed(t, 91, true, recorded()).outcome.status, Outcome::Status::Refused);
-    EXPECT_EQ(cbo_changed(t, 25, 0, recorded()).outcome.status, Outcome::Status::Refused);
+    EXPECT_EQ(cbo(t, 4, -1).outcome.status, Outcome::Status::Unchanged);
+    EXPECT_EQ(chk(t, 91, true).outcome.status, Outcome::Status::Refused);
+    EXPECT_EQ(cbo(t, 25, 0).outcome.status, Outcome::Status::Refused);
     EXPECT_EQ(t, before);
 }
 
 TEST_F(BoundChangesTest, UntickingUserMusicTypeSetsItsBoxesThroughTheirHandlers)
 {
-    const BoundChange r = chk_changed(t, 35, false, recorded());
+    chk(t, 35, false);
     // The window sets the two boxes, which runs their own handlers (and their messages).
-    EXPECT_EQ(recorder.checks, (std::vector<std::pair<int, bool>>{{45, false}, {47, false}}));
+    EXPECT_EQ(recorder.checks, (std::vector<std::pair<std::string, bool>>{{"chkCtl(45)", false}, {"chkCtl(47)", false}}));
     EXPECT_EQ(get_field(t, 0x72D, 4, 1), 1) << "music \"Manual Write\" stored unticked all the same";
     EXPECT_EQ(get_field(t, 0x33, 5, 1), 1);
     EXPECT_EQ(t[49], lists::alert_types[static_cast<std::size_t>(default_tone)].value);
-    ASSERT_TRUE(r.music);
-    EXPECT_FALSE(r.music->type_lists_enabled);
+    EXPECT_EQ(shown_as("cboMusicType(0)").enabled, false);
     EXPECT_TRUE(prompt.messages.empty());
 
     recorder.checks.clear();
-    chk_changed(t, 35, true, recorded());
+    chk(t, 35, true);
     EXPECT_TRUE(recorder.checks.empty()) << "ticking sets no other box";
     EXPECT_EQ(t[49], 36);
 }
@@ -188,13 +212,13 @@ TEST_F(BoundChangesTest, UntickingUserMusicTypeSetsItsBoxesThroughTheirHandlers)
 TEST_F(BoundChangesTest, UserMusicTypeAndAlwaysVibrateWithoutAWindow)
 {
     TableControls controls(t, prompt);
-    controls.chk_changed(45, true);
+    controls.change("chkCtl(45)", 1);
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Set Alert Type Feature Will Be Disable!"}));
     EXPECT_EQ(get_field(t, 1429, 1, 1), 1);
     EXPECT_TRUE(read_menu_boxes(t)[menu_alert_type_box]) << "\"Set Alert Type Off\" ticked";
 
     prompt.messages.clear();
-    controls.chk_changed(35, false);
+    controls.change("chkCtl(35)", 0);
     // "Always Vibrate" was ticked, so its own handler runs once with its message.
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Default Tones Selection will be Enable",
                                                          "Set Alert Type Feature Will Be Enable!"}));
@@ -204,8 +228,8 @@ TEST_F(BoundChangesTest, UserMusicTypeAndAlwaysVibrateWithoutAWindow)
 
     // "Always Vibrate" unticked already: only the default tone list comes and goes.
     prompt.messages.clear();
-    controls.chk_changed(35, true);
-    controls.chk_changed(35, false);
+    controls.change("chkCtl(35)", 1);
+    controls.change("chkCtl(35)", 0);
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Default Tones Selection will be Disable",
                                                          "Default Tones Selection will be Enable"}));
 }
@@ -214,17 +238,17 @@ TEST_F(BoundChangesTest, MultipleSourcePromptChoosesTheListEntryAgain)
 {
     set_field(t, 0x596, 3, 1, 1);  // unticked: "Forward" is listed
     set_field(t, 0x32, 4, 0, 2);   // mode "Forward"
-    chk_changed(t, 43, true, recorded());
+    chk(t, 43, true);
     EXPECT_EQ(get_field(t, 0x596, 3, 1), 0);
     EXPECT_EQ(get_field(t, 0x32, 4, 2), 1) << "\"Forward\" gone: the mode moves to \"Backward\"";
-    EXPECT_EQ(recorder.selects, (std::vector<std::pair<int, int>>{{2, 0}}));
+    EXPECT_EQ(recorder.selects, (std::vector<std::pair<std::string, int>>{{"cboCtl(2)", 0}}));
 
     // Without a window the choice runs the list's handler: "Auto Cap." asks once.
     set_field(t, 0x596, 3, 1, 1);
     set_field(t, 0x32, 4, 2, 2);
     const PagerTable before = t;
     TableControls controls(t, prompt);
-    controls.chk_changed(43, true);
+    controls.change("chkCtl(43)", 1);
     EXPECT_EQ(prompt.questions.size(), 1u);
     EXPECT_EQ(t, with(before, {{0x596, 3, 1, 0}})) << "answered No: only the box is stored";
 }
@@ -234,50 +258,49 @@ TEST_F(BoundChangesTest, PromptControlQuestionAndDisable)
     const int mode = get_field(t, 0x32, 4, 2);
     const PagerTable before = t;
     const int auto_cap = 2 - read_prompt_control(t).forward_offset;
-    BoundChange r = cbo_changed(t, 2, auto_cap, recorded());
+    Change r = cbo(t, 2, auto_cap);
     EXPECT_EQ(r.outcome.status, Outcome::Status::Unchanged);
-    ASSERT_TRUE(r.prompt_control_restore);
-    EXPECT_EQ(*r.prompt_control_restore, mode - read_prompt_control(t).forward_offset);
+    ASSERT_TRUE(r.restore);
+    EXPECT_EQ(*r.restore, mode - read_prompt_control(t).forward_offset);
     EXPECT_EQ(t, before);
     EXPECT_EQ(prompt.questions,
               (std::vector<std::string>{"The setting will load capcodes as prompts ! \nAre you sure load capcodes ?"}));
 
     ScriptedPrompt yes(true);
-    r = cbo_changed(t, 2, auto_cap, {yes, capcodes, default_tone, recorder});
+    r = cbo(t, 2, auto_cap, &yes);
     EXPECT_TRUE(r.outcome.ok());
     EXPECT_EQ(get_field(t, 0x32, 4, 2), 2);
     EXPECT_NE(t.text_at(0x400 + 2, 20).find("<" + capcodes.box[0] + ">"), std::string::npos);
-    ASSERT_TRUE(r.prompt_control);
-    EXPECT_TRUE(r.prompt_control->manual_write_visible);
+    EXPECT_EQ(r.refill, refill_prompts);
+    EXPECT_EQ(shown_as("chkCtl(46)").visible, true);
     EXPECT_TRUE(recorder.checks.empty());
 
-    r = cbo_changed(t, 2, 3 - read_prompt_control(t).forward_offset, recorded());
-    EXPECT_EQ(recorder.checks, (std::vector<std::pair<int, bool>>{{46, false}}));
+    r = cbo(t, 2, 3 - read_prompt_control(t).forward_offset);
+    EXPECT_EQ(recorder.checks, (std::vector<std::pair<std::string, bool>>{{"chkCtl(46)", false}}));
     EXPECT_EQ(get_field(t, 0x72D, 5, 1), 1);
-    ASSERT_TRUE(r.prompt_control);
-    EXPECT_FALSE(r.prompt_control->manual_write_visible);
+    EXPECT_EQ(shown_as("chkCtl(46)").visible, false);
 }
 
 TEST_F(BoundChangesTest, FilterToMaildropSetsCapcode2Personal)
 {
-    BoundChange r = chk_changed(t, 68, true, recorded());
-    EXPECT_EQ(recorder.selects, (std::vector<std::pair<int, int>>{{8, 0}}));
+    chk(t, 68, true);
+    EXPECT_EQ(recorder.selects, (std::vector<std::pair<std::string, int>>{{"cboCtl(8)", 0}}));
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Capcode 2 Message Type will be set to Personal!"}));
-    EXPECT_EQ(r.capcode2_type_visible, false);
+    EXPECT_EQ(shown_as("cboCtl(8)").visible, false);
 
     recorder.selects.clear();
-    r = chk_changed(t, 68, false, recorded());
+    chk(t, 68, false);
     EXPECT_TRUE(recorder.selects.empty());
-    EXPECT_EQ(r.capcode2_type_visible, true);
+    EXPECT_EQ(shown_as("cboCtl(8)").visible, true);
     capcodes.pair_long[0] = true;
-    r = chk_changed(t, 68, false, recorded());
-    EXPECT_EQ(r.capcode2_type_visible, false) << "the second row of a Long pair stays hidden";
+    chk(t, 68, false);
+    EXPECT_EQ(shown_as("cboCtl(8)").visible, false) << "the second row of a Long pair stays hidden";
 
     // Without a window the list's own handler stores the type.
     TableControls controls(t, prompt);
-    controls.cbo_changed(8, 1);
+    controls.change("cboCtl(8)", 1);
     ASSERT_EQ(get_field(t, 0x38, 1, 1), 1);
-    controls.chk_changed(68, true);
+    controls.change("chkCtl(68)", 1);
     EXPECT_EQ(get_field(t, 0x38, 1, 1), 0);
     EXPECT_EQ(get_field(t, 0x384, 1, 1), 1);
 }
@@ -293,13 +316,12 @@ TEST_F(BoundChangesTest, AlertVolumeOffRedrawsTheMenuEntryOfTheAlertType)
     const int alert_type = menu_item_code(menu_alert_type_box);
     ASSERT_TRUE(menu_lists(t, alert_type));
 
-    BoundChange r = chk_changed(t, 90, true, recorded());
-    ASSERT_TRUE(r.menu);
-    EXPECT_TRUE(r.menu->outcome.ok());
-    EXPECT_EQ(r.menu->boxes, read_menu_boxes(t));
+    Change r = chk(t, 90, true);
+    EXPECT_TRUE(r.outcome.ok());
+    EXPECT_EQ(r.refill_controls.size(), menu_box_names().size()) << "the menu boxes show the list again";
     EXPECT_FALSE(menu_lists(t, alert_type));
 
-    r = chk_changed(t, 90, false, recorded());
+    r = chk(t, 90, false);
     EXPECT_TRUE(menu_lists(t, alert_type));
     EXPECT_TRUE(prompt.messages.empty());
 }

@@ -1,6 +1,7 @@
 // The band and frequency keys of rt593-cli: edits read back from the saved bytes and
 // from `show --json`; refusals leave the file byte-identical.
 #include "frequency_cli_fixture.h"
+#include "support/param_name.h"
 
 namespace rt593::testing {
 namespace {
@@ -28,6 +29,14 @@ struct CliRasterCase {
     std::string box;
     std::string refusal;  // empty: accepted
 };
+
+void PrintTo(const CliRasterCase& c, std::ostream* os) { *os << "band " << c.band << ", box " << c.box; }
+
+// "band_400_499MHz_4500125": the band as typed, then the box.
+std::string case_name(const ::testing::TestParamInfo<CliRasterCase>& p)
+{
+    return test::param_name("band_" + p.param.band + "_" + p.param.box);
+}
 
 class FrequencyCliRaster : public TableCli, public ::testing::WithParamInterface<CliRasterCase> {};
 
@@ -61,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliRasterCase{"2", "9290125", ""}, CliRasterCase{"2", "9310125", ""},
         CliRasterCase{"2", "9290000", "Channel Spacing Error!"},
         CliRasterCase{"2", "9320001", "Frequency setting error(9290000 < = Frequency < =9320000 )"},
-        CliRasterCase{"0", "145x", "Please insert a decimal numeric!"}));
+        CliRasterCase{"0", "145x", "Please insert a decimal numeric!"}),
+    case_name);
 
 TEST_F(FrequencyCli, BandSelectionLoadsTheBandAndItsDefaultFrequency)
 {

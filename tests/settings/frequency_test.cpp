@@ -2,6 +2,7 @@
 #include "settings/frequency_numeric.h"
 #include "table/factory.h"
 #include "table/memory_map.h"
+#include "support/param_name.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,14 @@ struct RasterCase {
     std::string_view message;
 };
 
+void PrintTo(const RasterCase& c, std::ostream* os) { *os << "band " << c.band << ", box \"" << c.box << '"'; }
+
+// "band0_1450125"; characters a name cannot hold become '_' ("band0_1_45e6").
+std::string case_name(const ::testing::TestParamInfo<RasterCase>& p)
+{
+    return test::param_name("band" + std::to_string(p.param.band) + "_" + std::string(p.param.box));
+}
+
 class RasterTest : public ::testing::TestWithParam<RasterCase> {};
 
 TEST_P(RasterTest, AcceptsOrRefusesAsTheRasterSays)
@@ -113,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         RasterCase{0, "1.45e6", band_0a, ""}, RasterCase{0, " 1450125 ", band_0b, ""},
         RasterCase{0, "1450000.001", band_0a, ""}, RasterCase{0, "1450000.5", {}, spacing},
         RasterCase{0, "99999999999", {}, range0}, RasterCase{0, "-1450000", {}, range0},
-        RasterCase{0, "145O000", {}, "Please insert a decimal numeric!"}));
+        RasterCase{0, "145O000", {}, "Please insert a decimal numeric!"}),
+    case_name);
 
 TEST(FrequencyEntry, RasterBInBand0LoadsItsBlockAndStoresBigEndian)
 {

@@ -1,3 +1,4 @@
+#include "settings/catalogue.h"
 #include "settings/prompts.h"
 #include "settings/prompts_settings.h"
 #include "table/factory.h"
@@ -36,6 +37,8 @@ struct PromptsTest : ::testing::Test {
     int code(int address) const { return t[address] & 0x0F; }
     int length(int address) const { return t[address + 1]; }
     std::string chars(int address) const { return t.text_at(address + 2, t[address + 1]); }
+    // What the window shows of a control of the page, by the catalogue's rules.
+    Availability shown_as(std::string_view name) const { return availability(*find_control(name), t, Scene::of(t)); }
 };
 
 // ---- Offset codes
@@ -435,17 +438,18 @@ TEST_F(PromptsTest, CheckingMultipleSourcePromptMovesForwardToBackward)
 {
     ScriptedPrompt ask(false);
     set_field(t, mem::prompt_control, 0);
-    const std::vector<std::string> caps(16, "1234567");
-    PromptControlResult r = set_multiple_source_prompt(t, true, caps, all_short, ask);
+    // The box's change chooses the list's entry again, through the list's own change.
+    TableControls controls(t, ask);
+    controls.change("chkCtl(43)", 1);
     EXPECT_EQ(get_field(t, mem::prompt_control), 1);
     EXPECT_EQ(get_field(t, mem::multiple_source_prompt), 0);
-    EXPECT_EQ(r.list.selected_text(), "Backward");
+    EXPECT_EQ(read_prompt_control(t).selected_text(), "Backward");
     EXPECT_TRUE(ask.questions.empty());
 
-    r = set_multiple_source_prompt(t, false, caps, all_short, ask);
+    controls.change("chkCtl(43)", 0);
     EXPECT_EQ(get_field(t, mem::prompt_control), 1);
-    EXPECT_EQ(r.list.entries.size(), 4u);
-    EXPECT_EQ(r.list.selected_text(), "Backward");
+    EXPECT_EQ(read_prompt_control(t).entries.size(), 4u);
+    EXPECT_EQ(read_prompt_control(t).selected_text(), "Backward");
 }
 
 TEST_F(PromptsTest, AutoCapNoRestoresTheMode)
@@ -481,7 +485,7 @@ TEST_F(PromptsTest, AutoCapYesLoadsCapcodePrompts)
     EXPECT_EQ(prompt_text(t, 36), std::string(4, ' ') + "<0002101249>");
     EXPECT_EQ(prompt_text(t, 48), std::string(6, ' ') + "<1000016>");
     EXPECT_EQ(prompt_text(t, 49), "       <Group>");
-    EXPECT_TRUE(r.manual_write_visible);
+    EXPECT_EQ(shown_as("chkCtl(46)").visible, true);
 }
 
 TEST_F(PromptsTest, DisableHidesManualWriteAndSetsItsBit)
@@ -489,20 +493,20 @@ TEST_F(PromptsTest, DisableHidesManualWriteAndSetsItsBit)
     ScriptedPrompt ask(true);
     set_field(t, mem::source_manual_write, 0);
     const std::vector<std::string> caps(16, "1");
-    PromptControlResult r = choose_prompt_control(t, 3, caps, all_short, ask);
+    choose_prompt_control(t, 3, caps, all_short, ask);
     EXPECT_EQ(get_field(t, mem::prompt_control), 3);
-    EXPECT_FALSE(r.manual_write_visible);
+    EXPECT_EQ(shown_as("chkCtl(46)").visible, false);
     EXPECT_EQ(get_field(t, mem::source_manual_write), 1);
-    EXPECT_FALSE(r.sources.check_enabled[0]);
+    EXPECT_EQ(shown_as("chkSource(33)").enabled, false);
     EXPECT_TRUE(ask.questions.empty());
 
-    r = choose_prompt_control(t, 1, caps, all_short, ask);
-    EXPECT_TRUE(r.manual_write_visible);
-    EXPECT_TRUE(r.sources.check_enabled[0]);
+    choose_prompt_control(t, 1, caps, all_short, ask);
+    EXPECT_EQ(shown_as("chkCtl(46)").visible, true);
+    EXPECT_EQ(shown_as("chkSource(33)").enabled, true);
 
     // With "Forward" gone, list positions are one lower.
     set_field(t, mem::multiple_source_prompt, 0);
-    r = choose_prompt_control(t, 2, caps, all_short, ask);
+    choose_prompt_control(t, 2, caps, all_short, ask);
     EXPECT_EQ(get_field(t, mem::prompt_control), 3);
     EXPECT_FALSE(choose_prompt_control(t, 3, caps, all_short, ask).outcome.ok());
 }

@@ -383,7 +383,6 @@ TEST(Notes, LettersAndBytes)
     EXPECT_EQ(note_to_byte('1'), '1');
     EXPECT_EQ(byte_to_note(255), ' ');
     EXPECT_EQ(byte_to_note(1), ' ');
-    EXPECT_EQ(notes_to_bytes("CE"), std::string("\xEE\xBD"));
 }
 
 }  // namespace

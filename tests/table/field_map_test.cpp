@@ -65,15 +65,6 @@ TEST(ParseFieldTag, NotBound)
         EXPECT_FALSE(parse_field_tag(tag).has_value()) << tag;
 }
 
-TEST(FieldKinds, NamesAreCaseSensitive)
-{
-    for (auto k : {FieldKind::chk, FieldKind::chkN, FieldKind::cbo, FieldKind::chkSource, FieldKind::Lng})
-        EXPECT_EQ(kind_from_name(kind_name(k)), k);
-    EXPECT_FALSE(kind_from_name("CHK").has_value());
-    EXPECT_FALSE(kind_from_name("chkn").has_value());
-    EXPECT_FALSE(kind_from_name("").has_value());
-}
-
 TEST(FieldMap, EveryTagParsesToItsOwnField)
 {
     for (const auto& c : bound_controls()) {
@@ -84,7 +75,7 @@ TEST(FieldMap, EveryTagParsesToItsOwnField)
         EXPECT_EQ(t->address, c.address);
         EXPECT_EQ(t->first_bit, c.first_bit);
         EXPECT_EQ(t->bit_count, c.bit_count);
-        EXPECT_EQ(kind_from_name(t->kind), c.kind);
+        EXPECT_EQ(t->kind, kind_name(c.kind));
         EXPECT_LE(c.address, 4095);
         EXPECT_GE(c.bit_count, 1);
         EXPECT_LE(c.first_bit + c.bit_count, 8);

@@ -5,6 +5,7 @@
 
 #include "ui/capcode_page.h"
 
+#include "settings/catalogue.h"
 #include "settings/frequency.h"
 #include "table/factory.h"
 #include "table/field_map.h"
@@ -95,6 +96,51 @@ struct Host {
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+    // Shows the window and the page that holds `w`, as a user turning to that tab.
+    void reveal(QWidget* w)
+    {
+        if (!window.isVisible())
+            show_window();
+        for (QWidget* page : pages) {
+            if (page->isAncestorOf(w)) {
+                for (QWidget* other : pages)
+                    other->setVisible(other == page);
+                break;
+            }
+        }
+        pump_events();
+    }
+    // A user's click and choice; false (nothing sent) when the control cannot be reached.
+    bool click(QCheckBox* box)
+    {
+        reveal(box);
+        return test::click_box(box);
+    }
+    bool pick(QComboBox* list, int position)
+    {
+        reveal(list);
+        return test::choose_entry(list, position);
+    }
+    // Brings the box to `checked` with a click, or the list to `position` (or `text`) with
+    // the keyboard; a control the user cannot reach is a failure.
+    void tick(QCheckBox* box, bool checked)
+    {
+        reveal(box);
+        if (box->isChecked() != checked) {
+            EXPECT_TRUE(test::click_box(box)) << box->objectName().toStdString() << " cannot be clicked";
+        }
+        EXPECT_EQ(box->isChecked(), checked) << box->objectName().toStdString();
+    }
+    void choose(QComboBox* list, int position)
+    {
+        EXPECT_TRUE(pick(list, position)) << list->objectName().toStdString() << " cannot be chosen from";
+    }
+    void choose(QComboBox* list, const QString& text)
+    {
+        const int at = list->findText(text);
+        EXPECT_GE(at, 0) << text.toStdString();
+        choose(list, at);
+    }
     // Types `text` into a box and moves the focus away, as a user leaving the box does.
     void enter(QLineEdit* box, const QString& text)
     {
@@ -130,8 +176,18 @@ TEST(BindingBuild, EveryBoundControlCarriesItsNameTagCaptionAndList)
         } else {
             auto* combo = qobject_cast<QComboBox*>(w);
             ASSERT_NE(combo, nullptr);
-            ASSERT_EQ(combo->count(), c.array == "cboCtl" && c.index == 2 ? combo->count()
-                                                                         : static_cast<int>(c.entries.size()));
+            // The prompt control's entries follow the table; the others are the field map's.
+            const Control* listed = find_control(name_of(c));
+            ASSERT_NE(listed, nullptr);
+            const std::vector<std::string_view> expected = entries(*listed, h.t());
+            ASSERT_EQ(combo->count(), static_cast<int>(expected.size()));
+            for (int i = 0; i < combo->count(); ++i)
+                EXPECT_EQ(combo->itemText(i), ui::qs(expected[static_cast<std::size_t>(i)]));
+            if (c.array == "cboCtl" && c.index == 2) {
+                EXPECT_EQ(expected.size(), c.entries.size() - (get_field(h.t(), 1430, 3, 1) == 0 ? 1 : 0));
+            } else {
+                EXPECT_EQ(expected.size(), c.entries.size());
+            }
             for (std::size_t i = 0; i < c.item_data.size(); ++i)
                 EXPECT_EQ(combo->itemData(static_cast<int>(i)).toInt(), c.item_data[i]);
         }
@@ -205,20 +261,24 @@ TEST(BindingKinds, ChkAndChkNFollowTheirBits)
     // "Pri" of capcode 1 is chkN over 0x34 bit 0: a field of 1 shows unchecked.
     EXPECT_EQ(get_field(h.t(), 0x34, 0, 1), 1);
     EXPECT_FALSE(h.chk(50)->isChecked());
-    h.chk(50)->setChecked(true);
+    h.tick(h.chk(50), true);
     EXPECT_EQ(get_field(h.t(), 0x34, 0, 1), 0);
 
     // Capcode 9's "En" writes 0x72 bit 0, capcode 8's writes 0x73 bit 7.
-    h.chk(18)->setChecked(true);
+    h.tick(h.chk(18), true);
     EXPECT_EQ(get_field(h.t(), 0x72, 0, 1), 1);
-    h.chk(17)->setChecked(true);
+    h.tick(h.chk(17), true);
     EXPECT_EQ(get_field(h.t(), 0x73, 7, 1), 1);
 
-    // The two "Manual Write" boxes are two bits of 1837.
-    const std::uint8_t before = h.t()[1837];
-    h.chk(47)->setVisible(true);
-    h.chk(46)->setChecked(!h.chk(46)->isChecked());
-    EXPECT_EQ(h.t()[1837] ^ before, 1 << 5);
+    // The source prompts' "Manual Write" box is bit 5 of 1837; the factory table hides it
+    // (prompt control "Disable"), where a click cannot reach it.
+    EXPECT_FALSE(h.click(h.chk(46)));
+    PagerTable backward = build_factory_table();
+    set_field(backward, 50, 4, 1, 2);
+    Host b(&backward);
+    const std::uint8_t before = b.t()[1837];
+    b.tick(b.chk(46), !b.chk(46)->isChecked());
+    EXPECT_EQ(b.t()[1837] ^ before, 1 << 5);
 }
 
 TEST(BindingKinds, HistoryOffIsChkNOverTheWholeByte)
@@ -227,14 +287,21 @@ TEST(BindingKinds, HistoryOffIsChkNOverTheWholeByte)
     table[860] = 0;
     Host h(&table);
     EXPECT_TRUE(h.chk(29)->isChecked());
-    h.chk(29)->setChecked(false);
-    EXPECT_EQ(h.t()[860], 1);
-
     h.t()[860] = 7;
     h.b->init_ctl();
     EXPECT_FALSE(h.chk(29)->isChecked());
-    h.chk(29)->setChecked(true);
+    // The box stays hidden: no click reaches it and the table keeps its byte.
+    EXPECT_TRUE(h.chk(29)->isHidden());
+    EXPECT_FALSE(h.click(h.chk(29)));
+    EXPECT_EQ(h.t()[860], 7);
+
+    // What its change writes when the program sets it: the whole byte, 0 when ticked.
+    SilentPrompt quiet;
+    TableControls controls(h.t(), quiet);
+    controls.change("chkCtl(29)", 1);
     EXPECT_EQ(h.t()[860], 0);
+    controls.change("chkCtl(29)", 0);
+    EXPECT_EQ(h.t()[860], 1);
 }
 
 TEST(BindingKinds, AlertVolumeByteIsClampedToTheList)
@@ -246,6 +313,8 @@ TEST(BindingKinds, AlertVolumeByteIsClampedToTheList)
     EXPECT_EQ(h.t()[1901], 4);
     EXPECT_TRUE(h.cbo(4)->isHidden());
     EXPECT_TRUE(h.w(QStringLiteral("Label6(3)"))->isHidden());
+    EXPECT_FALSE(h.pick(h.cbo(4), 0)) << "a hidden list takes no choice";
+    EXPECT_EQ(h.t()[1901], 4);
 }
 
 TEST(BindingKinds, SourcePromptSwitchEnablesItsBox)
@@ -266,7 +335,7 @@ TEST(BindingKinds, TwinReadTimeOutCombosMeetAtTheNextFill)
 {
     Host h;
     const int old = h.cbo(24)->currentIndex();
-    h.cbo(1)->setCurrentIndex((old + 1) % 4);
+    h.choose(h.cbo(1), (old + 1) % 4);
     EXPECT_EQ(get_field(h.t(), 57, 0, 2), (old + 1) % 4);
     EXPECT_EQ(h.cbo(24)->currentIndex(), old);
     h.b->init_ctl();
@@ -277,6 +346,7 @@ TEST(BindingKinds, ComboLeftWithoutSelectionStoresNothing)
 {
     // The field write is not masked: storing "no selection" would set the neighbouring bits.
     Host h;
+    // No input leaves a list without a selection; the program may, and the table stays.
     const PagerTable before = h.t();
     h.cbo(1)->setCurrentIndex(-1);
     h.cbo(9)->setCurrentIndex(-1);
@@ -286,13 +356,13 @@ TEST(BindingKinds, ComboLeftWithoutSelectionStoresNothing)
 TEST(BindingKinds, CapcodeTypeTakesTwoBytes)
 {
     Host h;
-    h.cbo(9)->setCurrentIndex(2);  // capcode 3: "Group"
+    h.choose(h.cbo(9), 2);  // capcode 3: "Group"
     EXPECT_EQ(get_field(h.t(), 0x38, 2, 1), 0);
     EXPECT_EQ(get_field(h.t(), 0x384, 2, 1), 0);
-    h.cbo(9)->setCurrentIndex(1);  // "Mail drop"
+    h.choose(h.cbo(9), 1);  // "Mail drop"
     EXPECT_EQ(get_field(h.t(), 0x38, 2, 1), 1);
     EXPECT_EQ(get_field(h.t(), 0x384, 2, 1), 1);
-    h.cbo(17)->setCurrentIndex(2);  // capcode 11 lies in 0x37 / 0x385
+    h.choose(h.cbo(17), 2);  // capcode 11 lies in 0x37 / 0x385
     EXPECT_EQ(get_field(h.t(), 0x37, 2, 1), 0);
     EXPECT_EQ(get_field(h.t(), 0x385, 2, 1), 0);
 
@@ -308,11 +378,11 @@ TEST(BindingKinds, CapcodeTypeTakesTwoBytes)
 TEST(BindingRules, PushKeyLampShowsTheRdKeyBoxesAndWritesCell944)
 {
     Host h;
-    h.chk(37)->setChecked(true);
+    h.tick(h.chk(37), true);
     EXPECT_TRUE(h.shown(QStringLiteral("chkCtl(36)")));
     EXPECT_TRUE(h.shown(QStringLiteral("chkCtl(38)")));
     EXPECT_EQ(h.t()[944], 16);
-    h.chk(37)->setChecked(false);
+    h.tick(h.chk(37), false);
     EXPECT_FALSE(h.shown(QStringLiteral("chkCtl(36)")));
     EXPECT_FALSE(h.shown(QStringLiteral("chkCtl(38)")));
     EXPECT_EQ(h.t()[944], 32);
@@ -321,10 +391,10 @@ TEST(BindingRules, PushKeyLampShowsTheRdKeyBoxesAndWritesCell944)
 TEST(BindingRules, PagingDisplayShowsTheDirectShowBoxes)
 {
     Host h;
-    h.cbo(0)->setCurrentIndex(1);
+    h.choose(h.cbo(0), 1);
     EXPECT_TRUE(h.shown(QStringLiteral("chkCtl(8)")));
     EXPECT_TRUE(h.shown(QStringLiteral("chkCtl(26)")));
-    h.cbo(0)->setCurrentIndex(0);
+    h.choose(h.cbo(0), 0);
     EXPECT_FALSE(h.shown(QStringLiteral("chkCtl(8)")));
     EXPECT_FALSE(h.shown(QStringLiteral("chkCtl(26)")));
     EXPECT_EQ(get_field(h.t(), 59, 4, 1), 0);
@@ -333,9 +403,9 @@ TEST(BindingRules, PagingDisplayShowsTheDirectShowBoxes)
 TEST(BindingRules, TimeAutoUpdateWritesCell71)
 {
     Host h;
-    h.chk(0)->setChecked(true);
+    h.tick(h.chk(0), true);
     EXPECT_EQ(h.t()[71], 64);
-    h.chk(0)->setChecked(false);
+    h.tick(h.chk(0), false);
     EXPECT_EQ(h.t()[71], 0);
 }
 
@@ -366,14 +436,14 @@ TEST(BindingRules, MultipleSourcePromptMovesForwardToBackward)
     ASSERT_EQ(h.cbo(2)->count(), 4);
     EXPECT_EQ(h.cbo(2)->currentText(), QStringLiteral("Forward"));
     const int cbo_runs = h.runs(QStringLiteral("cboCtl(2)"));
-    h.chk(43)->setChecked(true);
+    h.tick(h.chk(43), true);
     EXPECT_EQ(get_field(h.t(), 1430, 3, 1), 0);
     EXPECT_EQ(get_field(h.t(), 50, 4, 2), 1);
     ASSERT_EQ(h.cbo(2)->count(), 3);
     EXPECT_EQ(h.cbo(2)->currentText(), QStringLiteral("Backward"));
     EXPECT_EQ(h.runs(QStringLiteral("cboCtl(2)")), cbo_runs + 1);
 
-    h.chk(43)->setChecked(false);
+    h.tick(h.chk(43), false);
     ASSERT_EQ(h.cbo(2)->count(), 4);
     EXPECT_EQ(h.cbo(2)->currentText(), QStringLiteral("Backward"));
     EXPECT_EQ(get_field(h.t(), 50, 4, 2), 1);
@@ -387,7 +457,7 @@ TEST(BindingRules, CancellingAutoCapRestoresTheListAndTheField)
     const int old_mode = get_field(h.t(), 50, 4, 2);
     const QString old_text = h.cbo(2)->currentText();
     const PagerTable before = h.t();
-    h.cbo(2)->setCurrentIndex(h.cbo(2)->findText(QStringLiteral("Auto Cap.")));
+    h.choose(h.cbo(2), QStringLiteral("Auto Cap."));
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_TRUE(rec.boxes[0].question);
     EXPECT_EQ(rec.boxes[0].text,
@@ -402,7 +472,7 @@ TEST(BindingRules, AcceptingAutoCapStoresCapcodePrompts)
     Host h;
     MessageRecorder rec;
     rec.default_answer = true;
-    h.cbo(2)->setCurrentIndex(h.cbo(2)->findText(QStringLiteral("Auto Cap.")));
+    h.choose(h.cbo(2), QStringLiteral("Auto Cap."));
     EXPECT_EQ(get_field(h.t(), 50, 4, 2), 2);
     // Capcode 1's source prompt record now holds "<1234567>".
     EXPECT_NE(h.t().text_at(0x400 + 2, 20).find("<1234567>"), std::string::npos);
@@ -412,11 +482,11 @@ TEST(BindingRules, AcceptingAutoCapStoresCapcodePrompts)
 TEST(BindingRules, DisableHidesTheSourceManualWriteBox)
 {
     Host h;
-    h.cbo(2)->setCurrentIndex(h.cbo(2)->findText(QStringLiteral("Backward")));
+    h.choose(h.cbo(2), QStringLiteral("Backward"));
     EXPECT_TRUE(h.shown(QStringLiteral("chkCtl(46)")));
-    h.chk(46)->setChecked(true);
+    h.tick(h.chk(46), true);
     EXPECT_EQ(get_field(h.t(), 1837, 5, 1), 0);
-    h.cbo(2)->setCurrentIndex(h.cbo(2)->findText(QStringLiteral("Disable")));
+    h.choose(h.cbo(2), QStringLiteral("Disable"));
     EXPECT_FALSE(h.chk(46)->isChecked());
     EXPECT_FALSE(h.shown(QStringLiteral("chkCtl(46)")));
     EXPECT_EQ(get_field(h.t(), 1837, 5, 1), 1);
@@ -427,7 +497,7 @@ TEST(BindingRules, UsersCapcodeMusicTypeWritesItsBitsAndTiesAlwaysVibrate)
 {
     Host h;
     MessageRecorder rec;
-    h.chk(35)->setChecked(true);
+    h.tick(h.chk(35), true);
     EXPECT_EQ(get_field(h.t(), 51, 5, 1), 0);
     EXPECT_EQ(get_field(h.t(), 50, 7, 1), 0);
     EXPECT_EQ(get_field(h.t(), 1813, 1, 1), 0);
@@ -438,13 +508,13 @@ TEST(BindingRules, UsersCapcodeMusicTypeWritesItsBitsAndTiesAlwaysVibrate)
     EXPECT_TRUE(h.shown(QStringLiteral("chkCtl(45)")));
     EXPECT_TRUE(h.shown(QStringLiteral("chkCtl(47)")));
 
-    h.chk(45)->setChecked(true);
-    h.chk(47)->setChecked(true);
+    h.tick(h.chk(45), true);
+    h.tick(h.chk(47), true);
     EXPECT_EQ(get_field(h.t(), 1429, 1, 1), 1);
     const int runs45 = h.runs(QStringLiteral("chkCtl(45)"));
     const int runs47 = h.runs(QStringLiteral("chkCtl(47)"));
     rec.clear();
-    h.chk(35)->setChecked(false);
+    h.tick(h.chk(35), false);
     EXPECT_FALSE(h.chk(45)->isChecked());
     EXPECT_FALSE(h.chk(47)->isChecked());
     EXPECT_EQ(h.runs(QStringLiteral("chkCtl(45)")), runs45 + 1);
@@ -464,11 +534,11 @@ TEST(BindingRules, TickingUsersCapcodeMusicTypeHidesTheShownDefaultToneList)
 {
     Host h;
     MessageRecorder rec;
-    h.chk(35)->setChecked(false);
-    qobject_cast<QCheckBox*>(h.w(QStringLiteral("chkMenu(6)")))->setChecked(true);
+    h.tick(h.chk(35), false);
+    h.tick(qobject_cast<QCheckBox*>(h.w(QStringLiteral("chkMenu(6)"))), true);
     ASSERT_TRUE(h.shown(QStringLiteral("cboTone")));
     rec.clear();
-    h.chk(35)->setChecked(true);
+    h.tick(h.chk(35), true);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Default Tones Selection will be Disable"));
     EXPECT_FALSE(h.shown(QStringLiteral("cboTone")));
@@ -479,10 +549,10 @@ TEST(BindingRules, FilterToMaildropSetsCapcode2Personal)
 {
     Host h;
     MessageRecorder rec;
-    h.cbo(8)->setCurrentIndex(1);
+    h.choose(h.cbo(8), 1);
     ASSERT_EQ(get_field(h.t(), 0x38, 1, 1), 1);
     const int runs8 = h.runs(QStringLiteral("cboCtl(8)"));
-    h.chk(68)->setChecked(true);
+    h.tick(h.chk(68), true);
     EXPECT_EQ(h.cbo(8)->currentIndex(), 0);
     EXPECT_EQ(h.runs(QStringLiteral("cboCtl(8)")), runs8 + 1);
     EXPECT_EQ(get_field(h.t(), 0x38, 1, 1), 0);
@@ -492,9 +562,9 @@ TEST(BindingRules, FilterToMaildropSetsCapcode2Personal)
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("Capcode 2 Message Type will be set to Personal!"));
 
     // Already "Personal": the handler still runs, once.
-    h.chk(68)->setChecked(false);
+    h.tick(h.chk(68), false);
     EXPECT_TRUE(h.shown(QStringLiteral("cboCtl(8)")));
-    h.chk(68)->setChecked(true);
+    h.tick(h.chk(68), true);
     EXPECT_EQ(h.runs(QStringLiteral("cboCtl(8)")), runs8 + 2);
 }
 
@@ -510,7 +580,7 @@ TEST(BindingHandlers, RunOncePerChangeAndStoreNothingWhileFilling)
     EXPECT_EQ(h.runs(QStringLiteral("chkCtl(40)")), before + 1);
 
     const int cbo_before = h.runs(QStringLiteral("cboCtl(6)"));
-    h.cbo(6)->setCurrentIndex(1 - h.cbo(6)->currentIndex());
+    h.choose(h.cbo(6), 1 - h.cbo(6)->currentIndex());
     EXPECT_EQ(h.runs(QStringLiteral("cboCtl(6)")), cbo_before + 1);
 
     // A fill that changes a box runs its handler with the flag set: the table stays.
@@ -617,7 +687,7 @@ TEST(CapcodeRows, LongPairHidesItsSecondRowAndRenumbers)
     Host h;
     h.show_window();
     auto* len = h.combo("cboCapLen(0)");
-    len->setCurrentIndex(1);
+    h.choose(len, 1);
     EXPECT_EQ(h.addr(0)->text(), QStringLiteral("0002101249"));
     EXPECT_EQ(h.t()[177], 0x40);
     EXPECT_EQ(h.t()[181], 0x5F);
@@ -646,7 +716,7 @@ TEST(CapcodeRows, LongPairHidesItsSecondRowAndRenumbers)
     EXPECT_TRUE(again.addr(1)->isHidden());
     EXPECT_EQ(again.addr(0)->text(), QStringLiteral("4291000000"));
 
-    len->setCurrentIndex(0);
+    h.choose(len, 0);
     EXPECT_FALSE(h.addr(1)->isHidden());
     EXPECT_EQ(h.addr(0)->text(), QStringLiteral("1234567"));
     EXPECT_EQ(h.addr(1)->text(), QStringLiteral("1234567"));
@@ -656,21 +726,21 @@ TEST(CapcodeRows, LongPairHidesItsSecondRowAndRenumbers)
 TEST(CapcodeRows, MailAlertColumnFollowsTheSwitchAndTheType)
 {
     Host h;
-    h.cbo(9)->setCurrentIndex(1);  // capcode 3: "Mail drop"
+    h.choose(h.cbo(9), 1);  // capcode 3: "Mail drop"
     auto* master = qobject_cast<QCheckBox*>(h.w(QStringLiteral("chkMailAlert")));
-    master->setChecked(true);
+    h.tick(master, true);
     EXPECT_EQ(get_field(h.t(), 59, 6, 1), 1);
     EXPECT_TRUE(h.shown(QStringLiteral("cboMailAlert(2)")));
     EXPECT_TRUE(h.shown(QStringLiteral("lblAlert(2)")));
     EXPECT_FALSE(h.shown(QStringLiteral("cboMailAlert(1)")));
 
-    h.combo("cboMailAlert(2)")->setCurrentIndex(3);  // "16 sec"
+    h.choose(h.combo("cboMailAlert(2)"), 3);  // "16 sec"
     EXPECT_EQ(h.t()[883 + 2], 16);
     EXPECT_EQ(get_field(h.t(), 902, 1, 1), 1);
-    h.combo("cboMailAlert(2)")->setCurrentIndex(0);  // "Disable"
+    h.choose(h.combo("cboMailAlert(2)"), 0);  // "Disable"
     EXPECT_EQ(get_field(h.t(), 902, 1, 1), 0);
 
-    master->setChecked(false);
+    h.tick(master, false);
     EXPECT_EQ(get_field(h.t(), 59, 6, 1), 0);
     EXPECT_FALSE(h.shown(QStringLiteral("cboMailAlert(2)")));
 }
@@ -680,9 +750,9 @@ TEST(CapcodeRows, AutoIncreaseBoxSetsTheFlagOnly)
     Host h;
     const PagerTable before = h.t();
     auto* box = qobject_cast<QCheckBox*>(h.w(QStringLiteral("optAuto1")));
-    box->setChecked(true);
+    h.tick(box, true);
     EXPECT_TRUE(h.st.program.auto_increase);
-    box->setChecked(false);
+    h.tick(box, false);
     EXPECT_FALSE(h.st.program.auto_increase);
     EXPECT_EQ(h.t(), before);
 }
@@ -700,6 +770,8 @@ TEST(CapcodeRows, SlotsAboveTheActiveCountAreForcedOff)
     }
     EXPECT_EQ(h.t()[114], 0);
     EXPECT_TRUE(h.addr(7)->isEnabled());
+    EXPECT_FALSE(h.click(h.chk(18))) << "a disabled box takes no click";
+    EXPECT_EQ(h.t()[114], 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -717,7 +789,7 @@ TEST(FrequencyFrame, StartsInTheFirstBand)
 TEST(FrequencyFrame, BandSelectionLoadsItsBlock)
 {
     Host h;
-    h.combo("cboDft")->setCurrentIndex(1);
+    h.choose(h.combo("cboDft"), 1);
     EXPECT_EQ(h.freq()->text(), QStringLiteral("4540000"));
     QStringList line;
     for (int i = 0; i < 5; ++i)

@@ -5,6 +5,7 @@
 
 #include "settings/alerts.h"
 #include "table/factory.h"
+#include "table/memory_map.h"
 #include "ui/eb_slider.h"
 
 #include <QLabel>
@@ -95,7 +96,26 @@ struct ChangeCase {
     const char* name;
     const char* entry;
     std::function<void(const PagerTable&)> expect;
+    // A table on which the list is shown and enabled.
+    PagerTable (*table)() = build_factory_table;
 };
+
+// The lamp time list is shown while the paging display is "Direct Show".
+PagerTable with_direct_show()
+{
+    PagerTable table = build_factory_table();
+    set_field(table, mem::paging_display, 1);
+    return table;
+}
+
+// The default alert type list is shown with "Set Alert Type Off" ticked and no user's
+// capcode music type.
+PagerTable with_default_tone_list()
+{
+    PagerTable table = without_user_music();
+    set_field(table, mem::alert_type_in_menu, 0);
+    return table;
+}
 
 TEST_F(AlertsPageTest, ChoosingAnItemStoresItsValue)
 {
@@ -116,18 +136,18 @@ TEST_F(AlertsPageTest, ChoosingAnItemStoresItsValue)
              EXPECT_EQ(get_field(t, 60, 0, 2), 3);
          }},
         {"cboSLC", "disable", [](const PagerTable& t) { EXPECT_EQ(get_field(t, 60, 3, 1), 0); }},
-        {"cboLamp", "60 sec", [](const PagerTable& t) { EXPECT_EQ(t[1472], 86); }},
+        {"cboLamp", "60 sec", [](const PagerTable& t) { EXPECT_EQ(t[1472], 86); }, with_direct_show},
         {"cboBatLev(2)", "1.58V", [](const PagerTable& t) { EXPECT_EQ(t[948], 162); }},
-        {"cboTone", "Music 2", [](const PagerTable& t) { EXPECT_EQ(t[49], 18); }},
+        {"cboTone", "Music 2", [](const PagerTable& t) { EXPECT_EQ(t[49], 18); }, with_default_tone_list},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        load(build_factory_table());
+        load(c.table());
         // Start from another item so that the choice is a change.
         QComboBox* sel = combo(QString::fromLatin1(c.name));
         const int target = sel->findText(QString::fromLatin1(c.entry));
         if (sel->currentIndex() == target)
-            sel->setCurrentIndex(target == 0 ? 1 : 0);
+            choose(QString::fromLatin1(c.name), sel->itemText(target == 0 ? 1 : 0));
         choose(QString::fromLatin1(c.name), QString::fromLatin1(c.entry));
         c.expect(t());
     }
@@ -229,15 +249,15 @@ TEST_F(AlertsPageTest, MenuBoxesFollowTheListAndRebuildIt)
     // Factory: only "Set Time Off" ticked.
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(check(QStringLiteral("chkMenu(%1)").arg(k))->isChecked(), k == 2) << k;
-    check(QStringLiteral("chkMenu(4)"))->setChecked(true);
+    tick(QStringLiteral("chkMenu(4)"), true);
     EXPECT_EQ(menu_list(t()), (std::vector<int>{32, 7, 8, 10, 12, 13, 14}));
     EXPECT_EQ(get_field(t(), 50, 6, 1), 0);
-    check(QStringLiteral("chkMenu(4)"))->setChecked(false);
+    tick(QStringLiteral("chkMenu(4)"), false);
     EXPECT_EQ(menu_list(t()), (std::vector<int>{7, 8, 10, 11, 12, 13, 14}));
 
     // "CAP-ON Off" writes its own bit and hides "Cap. Priority Modification".
     EXPECT_FALSE(get(QStringLiteral("chkCtl(42)"))->isHidden());
-    check(QStringLiteral("chkMenu(7)"))->setChecked(true);
+    tick(QStringLiteral("chkMenu(7)"), true);
     EXPECT_EQ(get_field(t(), 1429, 0, 1), 1);
     EXPECT_TRUE(get(QStringLiteral("chkCtl(42)"))->isHidden());
     EXPECT_TRUE(rec.boxes.empty());
@@ -247,7 +267,7 @@ TEST_F(AlertsPageTest, UntickingTheLastMenuBoxIsUndone)
 {
     const PagerTable before = t();
     QCheckBox* time_off = check(QStringLiteral("chkMenu(2)"));
-    time_off->setChecked(false);
+    tick(QStringLiteral("chkMenu(2)"), false);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].text, QStringLiteral("You must disable one option"));
     EXPECT_EQ(rec.boxes[0].icon, Icon::None);
@@ -262,35 +282,42 @@ TEST_F(AlertsPageTest, SetAlertTypeOffTiesSilentOffAndTheToneList)
     QComboBox* tone = combo(QStringLiteral("cboTone"));
     ASSERT_TRUE(silent->isEnabled());
     EXPECT_TRUE(tone->isHidden());
-    check(QStringLiteral("chkMenu(6)"))->setChecked(true);
+    tick(QStringLiteral("chkMenu(6)"), true);
     EXPECT_TRUE(silent->isChecked());
     EXPECT_FALSE(silent->isEnabled());
     EXPECT_EQ(get_field(t(), 51, 0, 1), 0);
     EXPECT_EQ(get_field(t(), 51, 1, 1), 0);
     EXPECT_FALSE(tone->isHidden());
-    // Item 6 stays in the menu until "Alert Volume and Length Off" is ticked as well.
+    // Item 6 stays in the menu while "Alert Volume and Length Off" is not on as well.
     EXPECT_EQ(menu_list(t()), (std::vector<int>{7, 8, 10, 11, 12, 13, 14}));
-    check(QStringLiteral("chkCtl(90)"))->setChecked(true);
-    EXPECT_EQ(menu_list(t()), (std::vector<int>{32, 7, 8, 10, 11, 12, 14}));
 
-    check(QStringLiteral("chkMenu(6)"))->setChecked(false);
+    tick(QStringLiteral("chkMenu(6)"), false);
     EXPECT_TRUE(silent->isEnabled());
     EXPECT_TRUE(silent->isChecked());  // stays as it was
     EXPECT_EQ(get_field(t(), 51, 1, 1), 1);
     EXPECT_TRUE(tone->isHidden());
+
+    // "Alert Volume and Length Off" is a hidden box that only the table sets: with it on,
+    // ticking "Set Alert Type Off" takes item 6 out of the menu.
+    EXPECT_TRUE(get(QStringLiteral("chkCtl(90)"))->isHidden());
+    PagerTable both = without_user_music();
+    set_field(both, mem::alert_volume_and_length_off, 1);
+    load(both);
+    tick(QStringLiteral("chkMenu(6)"), true);
+    EXPECT_EQ(menu_list(t()), (std::vector<int>{32, 7, 8, 10, 11, 12, 14}));
 }
 
 TEST_F(AlertsPageTest, DefaultToneComesBackWhenUserMusicIsUnticked)
 {
     load(without_user_music());
-    check(QStringLiteral("chkMenu(6)"))->setChecked(true);
+    tick(QStringLiteral("chkMenu(6)"), true);
     choose(QStringLiteral("cboTone"), QStringLiteral("Vibration"));
     ASSERT_EQ(t()[49], 32);
-    check(QStringLiteral("chkCtl(35)"))->setChecked(true);
+    tick(QStringLiteral("chkCtl(35)"), true);
     EXPECT_EQ(t()[49], 36);
     EXPECT_TRUE(combo(QStringLiteral("cboTone"))->isHidden());
     rec.clear();
-    check(QStringLiteral("chkCtl(35)"))->setChecked(false);
+    tick(QStringLiteral("chkCtl(35)"), false);
     EXPECT_EQ(t()[49], 32);
     EXPECT_FALSE(combo(QStringLiteral("cboTone"))->isHidden());
     ASSERT_FALSE(rec.boxes.empty());

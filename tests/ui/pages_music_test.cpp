@@ -5,6 +5,7 @@
 
 #include "settings/music.h"
 #include "table/factory.h"
+#include "table/memory_map.h"
 #include "ui/tone_output.h"
 
 #include <QLabel>
@@ -99,7 +100,12 @@ TEST_F(MusicPageTest, ChoosingATypeStoresItsCode)
     choose(QStringLiteral("cboMusicType(3)"), QStringLiteral("User"));
     EXPECT_EQ(t()[0x567], 8);
     EXPECT_FALSE(melody(3)->isHidden());
-    // The reminder has codes of its own, the hidden filter rows the capcodes' ones.
+    // The reminder has codes of its own (its row is shown while "Reminder Select Tone" is
+    // ticked), the filter rows of the hidden group the capcodes' ones.
+    EXPECT_TRUE(type(17)->isHidden() || !type(17)->isVisible());
+    PagerTable reminder = build_factory_table();
+    set_field(reminder, mem::reminder_select_tone, 0);
+    load(reminder);
     choose(QStringLiteral("cboMusicType(17)"), QStringLiteral("Tone 6"));
     EXPECT_EQ(t()[0x3C0], 10);
     choose(QStringLiteral("cboMusicType(18)"), QStringLiteral("Tone 6"));
@@ -160,7 +166,7 @@ TEST_F(MusicPageTest, KeysOutsideTheFormAreRefused)
 
     // Multiple tone: the boxes show the note bytes, and take note letters.
     rec.clear();
-    check(QStringLiteral("chkCtl(66)"))->setChecked(true);
+    tick(QStringLiteral("chkCtl(66)"), true);
     EXPECT_EQ(melody(0)->text(), QString::fromStdString(read_MultiMsc(t(), 0)));
     type_into(m, QStringLiteral("C1E"));
     ASSERT_EQ(rec.boxes.size(), 1u);
@@ -260,7 +266,7 @@ TEST_F(MusicPageTest, ReminderRowShowsBeepUntilItsToneIsSelectable)
     EXPECT_TRUE(type(17)->isHidden());
     EXPECT_FALSE(melody(17)->isEnabled());
 
-    check(QStringLiteral("chkCtl(87)"))->setChecked(true);
+    tick(QStringLiteral("chkCtl(87)"), true);
     EXPECT_TRUE(beep->isHidden());
     EXPECT_FALSE(type(17)->isHidden());
     EXPECT_TRUE(melody(17)->isEnabled());
@@ -274,7 +280,7 @@ TEST_F(MusicPageTest, UsersCapcodeMusicTypeEnablesTheLists)
     load(table);
     for (int r = 0; r < music_row_count; ++r)
         EXPECT_FALSE(type(r)->isEnabled()) << r;
-    check(QStringLiteral("chkCtl(35)"))->setChecked(true);
+    tick(QStringLiteral("chkCtl(35)"), true);
     for (int r = 0; r < music_row_count; ++r)
         EXPECT_TRUE(type(r)->isEnabled()) << r;
 }

@@ -210,7 +210,7 @@ TEST_F(PromptsPageTest, SourcePromptsFollowThePromptControl)
     }
     enable_source_prompts();
     EXPECT_TRUE(prompt(33)->isEnabled());
-    check(QStringLiteral("chkSource(35)"))->setChecked(false);
+    tick(QStringLiteral("chkSource(35)"), false);
     EXPECT_FALSE(prompt(35)->isEnabled());
     EXPECT_EQ(t()[0x554 + 2], 0);
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -47,14 +48,35 @@ protected:
         w.binding->init_ctl();
         pump_events();
     }
-    // Picks an entry by its text, as a user would.
+    // Turns to the tab that holds `x` with a click on its button, as a user does.
+    void reveal(QWidget* x)
+    {
+        for (int tab = 0; tab < 5; ++tab) {
+            if (w.form->page(tab)->isAncestorOf(x) && w.form->current_tab() != tab) {
+                QTest::mouseClick(w.form->tab_button(tab), Qt::LeftButton);
+                pump_events();
+            }
+        }
+    }
+    // Picks an entry by its text with the keyboard, as a user would; a list the user
+    // cannot reach (hidden, disabled) is a failure.
     void choose(const QString& name, const QString& entry)
     {
         QComboBox* c = combo(name);
         const int i = c->findText(entry);
         ASSERT_GE(i, 0) << name.toStdString() << " has no " << entry.toStdString();
-        c->setCurrentIndex(i);
-        pump_events();
+        reveal(c);
+        EXPECT_TRUE(choose_entry(c, i)) << name.toStdString() << " cannot be chosen from";
+    }
+    // Clicks the box when it does not show `checked` yet; a box the user cannot reach is a
+    // failure. What the box shows afterwards is the test's to check (a rule may undo it).
+    void tick(const QString& name, bool checked)
+    {
+        QCheckBox* b = check(name);
+        reveal(b);
+        if (b->isChecked() != checked) {
+            EXPECT_TRUE(click_box(b)) << name.toStdString() << " cannot be clicked";
+        }
     }
     // Gives the box the focus as a click does, so that it sees the focus arrive.
     void focus(QWidget* box)

@@ -89,7 +89,7 @@ std::string first_capcode(const PagerTable& t)
     return first_capcode_text(t);
 }
 
-ProgWin::ProgWin(const AccessSettings& access, BoardOptions options) : window(access)
+ProgWin::ProgWin(const AccessSettings& access, BoardOptions options) : window(access, options.kind)
 {
     const bool pumped = options.simulate.has_value();
     link = std::make_unique<WindowLink>(form(), options, pumped ? std::make_unique<PumpingClock>() : nullptr);

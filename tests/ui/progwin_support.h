@@ -88,9 +88,11 @@ struct ProgWin {
     explicit ProgWin(const AccessSettings& access = {}, BoardOptions options = simulated());
     ~ProgWin();
 
-    static BoardOptions simulated()
+    static BoardOptions simulated() { return simulated(InterfaceKind::Usb); }
+    static BoardOptions simulated(InterfaceKind kind)
     {
         BoardOptions o;
+        o.kind = kind;
         o.simulate = std::string();
         return o;
     }
@@ -98,6 +100,8 @@ struct ProgWin {
     MainWindow& form() { return *window.form; }
     AppState& st() { return window.form->state(); }
     SimBoard& board() { return *link->board(); }
+    SimEeprom& eeprom() { return *link->eeprom(); }
+    SimParallelPort& parallel_board() { return *link->parallel_board(); }
     PagerCommands& commands() { return link->commands(); }
     bool start() { return window.start(); }
 

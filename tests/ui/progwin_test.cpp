@@ -8,6 +8,7 @@
 #include "production/programming_log.h"
 #include "table/field_map.h"
 #include "table/memory_map.h"
+#include "support/param_name.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -116,7 +117,7 @@ TEST_F(ProgWinTest, ReadShowsThePagersCapcodeLengths)
     const std::string pager_first = first_capcode(w.board().memory());
     auto* length = w.form().findChild<QComboBox*>(QStringLiteral("cboCapLen(0)"));
     ASSERT_NE(length, nullptr);
-    length->setCurrentIndex(1);
+    ASSERT_TRUE(choose_entry(length, 1));
     ASSERT_NE(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->text().toStdString(), pager_first);
     w.log->boxes.clear();
 
@@ -234,6 +235,8 @@ struct ReadFault {
     bool disconnected;  // the link itself failed: the status line says so at once
 };
 
+void PrintTo(const ReadFault& f, std::ostream* os) { *os << f.name; }
+
 class ProgWinReadFault : public ::testing::TestWithParam<ReadFault> {};
 
 TEST_P(ProgWinReadFault, LeavesTableAndControlsAsTheyWere)
@@ -275,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFault{"FrameChecksum", "wrong-checksum", {"Read error!"}, true, false},
                       ReadFault{"Silent", "silent", {"Read Time Out!"}, true, false},
                       ReadFault{"HangUp", "hang-up=3", {"Read error!"}, true, true}),
-    [](const ::testing::TestParamInfo<ReadFault>& p) { return std::string(p.param.name); });
+    test::ByName{});
 
 // ---- the series of pagers ----
 
@@ -284,13 +287,16 @@ protected:
     void SetUp() override
     {
         ProgWinTest::SetUp();
-        w.form().findChild<QCheckBox*>(QStringLiteral("optAuto1"))->setChecked(true);
+        ASSERT_TRUE(click_box(w.form().findChild<QCheckBox*>(QStringLiteral("optAuto1"))));
     }
     void set_first_capcode(const char* text)
     {
         ASSERT_TRUE(capcode_entry(w.st().table, w.form().binding()->capcode_state(), 0, text).outcome.ok());
         w.form().binding()->init_ctl();
-        w.form().set_write_mode(true);
+        // The user picks Write mode with a click on its button.
+        QTest::mouseClick(w.form().WriteOpt, Qt::LeftButton);
+        pump_events();
+        ASSERT_TRUE(w.form().WriteOpt->isChecked());
     }
     // Clicks Write `clicks` times, then Exit; returns the first capcode of the pager after
     // each click and what lblAuto1 said then.

@@ -277,7 +277,9 @@ TEST_F(ShellFiles, OpenShowsTheTablesBandInTheBandList)
         int entry;  // -1: the selection stays
     } cases[] = {{1, 0}, {4, 1}, {8, 2}, {2, -1}};
     for (const Case& c : cases) {
-        band->setCurrentIndex(0);
+        if (band->currentIndex() != 0) {
+            ASSERT_TRUE(choose_entry(band, 0));
+        }
         PagerTable t = marked_table(5);
         t[mem::band_id.at] = static_cast<std::uint8_t>((c.nibble << 4) | (t[mem::band_id.at] & 0x0F));
         const QString path = file(QStringLiteral("band%1.tbl").arg(c.nibble));

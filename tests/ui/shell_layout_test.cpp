@@ -90,8 +90,7 @@ TEST_F(ShellLayout, TwiceTheSizeDoublesEveryPlaceSizeAndFontThenReturnsExactly)
 {
     // The capcode rows and prompt boxes are re-laid by their pages after the scaling;
     // here only the scaling itself is looked at.
-    window.form->hooks().relayout_capcodes = {};
-    window.form->hooks().prompt_resize = {};
+    QObject::disconnect(window.form.get(), &MainWindow::scaled, nullptr, nullptr);
     window.resize_inner(2 * MainWindow::design_inner_width, 2 * MainWindow::design_inner_height);
     ASSERT_EQ(window.form->inner()->size(), QSize(2 * MainWindow::design_inner_width, 2 * MainWindow::design_inner_height));
 

@@ -59,12 +59,7 @@ protected:
             }
         });
         window.form->run_pager_command = [this](int action) { commands.push_back(action); };
-        auto set_frame = window.form->hooks().set_frame;
-        window.form->hooks().set_frame = [this, set_frame] {
-            ++set_frame_runs;
-            if (set_frame)
-                set_frame();
-        };
+        QObject::connect(window.binding.get(), &Binding::frame_set, window.binding.get(), [this] { ++set_frame_runs; });
         ASSERT_TRUE(window.start());
     }
 
@@ -303,7 +298,7 @@ TEST_F(ShellModes, FillingTheControlsShowsTheStoredContrast)
     for (const auto& c : cases) {
         f.state().table[mem::contrast.at] = c.stored;
         f.state().program.contrast_changed = false;
-        f.hooks().init_ctl();
+        f.init_ctl();
         EXPECT_EQ(f.slider()->Value(), c.shown) << int(c.stored);
         EXPECT_EQ(f.state().table[mem::contrast.at], c.stored_after) << int(c.stored);
         EXPECT_EQ(f.state().program.contrast_changed, c.changed) << int(c.stored);

@@ -3,6 +3,7 @@
 #include "ui_test_support.h"
 
 #include "table/factory.h"
+#include "ui/window_content.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,35 +27,55 @@ AccessSettings level(int user_level, bool need_board = false, bool read_password
     return a;
 }
 
+// Content that only writes down what the window asks of it.
+struct RecordingContent final : WindowContent {
+    std::vector<std::string> steps;
+    std::function<void()> on_band;
+    std::function<void()> on_read_CapLen;
+
+    void build() override { steps.push_back("build"); }
+    void measure() override { steps.push_back("measure"); }
+    void init_ctl() override { steps.push_back("init_ctl"); }
+    void read_CapLen() override
+    {
+        steps.push_back("read_CapLen");
+        on_read_CapLen();
+    }
+    void set_frame() override { steps.push_back("set_frame"); }
+    void resized() override { steps.push_back("resized"); }
+    void select_band(int entry) override
+    {
+        steps.push_back("band " + std::to_string(entry));
+        on_band();
+    }
+    void recognise_band() override { steps.push_back("recognise_band"); }
+    void add_page(ui::Page&) override {}
+};
+
 TEST(ShellStartUp, StepsRunInTheirOrder)
 {
     TestWindow window(level(0), InterfaceKind::Usb, false);
     MainWindow& f = *window.form;
-    std::vector<std::string> steps;
+    RecordingContent content;
+    f.attach_content(content);
+    std::vector<std::string>& steps = content.steps;
     MainWindowHooks& h = f.hooks();
-    h.build = [&] { steps.push_back("build"); };
-    h.measure_capcodes = [&] { steps.push_back("measure"); };
     h.password = [&] {
         steps.push_back("password");
         return std::optional<AccessSettings>(AccessSettings{});
     };
-    h.select_band = [&](int entry) {
-        steps.push_back("band " + std::to_string(entry));
-        // The factory table is in place when its band is selected.
-        EXPECT_EQ(f.state().table, build_factory_table());
-    };
+    // The factory table is in place when its band is selected.
+    content.on_band = [&] { EXPECT_EQ(f.state().table, build_factory_table()); };
     h.connect_board = [&] {
         steps.push_back("board");
         EXPECT_TRUE(f.state().starting_up);
         EXPECT_EQ(f.load_width(), 0);  // the layout is captured after the search
         return true;
     };
-    h.read_CapLen = [&] {
-        steps.push_back("read_CapLen");
+    content.on_read_CapLen = [&] {
         EXPECT_EQ(f.load_width(), MainWindow::design_inner_width);
         EXPECT_EQ(f.load_height(), MainWindow::design_inner_height);
     };
-    h.init_ctl = [&] { steps.push_back("init_ctl"); };
     f.state().entry_rejected = true;
     f.state().capcode_in_gap = true;
     f.state().program.contrast_changed = true;
@@ -180,8 +201,8 @@ TEST(ShellStartUp, RestrictedUsersSeeNoSetupDisksModesOrSynthesizer)
             // Make sure every control the rule names exists, whether or not the binding made it.
             if (!form.findChild<QWidget*>(QStringLiteral("picPLL")))
                 (new QWidget(form.page(0)))->setObjectName(QStringLiteral("picPLL"));
-            if (!form.findChild<QWidget*>(QStringLiteral("Label6(2)")))
-                (new QLabel(QStringLiteral("R/W Password"), form.page(0)))->setObjectName(QStringLiteral("Label6(2)"));
+            if (!form.findChild<QWidget*>(QStringLiteral("lblPass1")))
+                (new QLabel(QStringLiteral("R/W Password"), form.page(0)))->setObjectName(QStringLiteral("lblPass1"));
             if (!form.findChild<QWidget*>(QStringLiteral("txtPass1")))
                 (new QLineEdit(form.page(0)))->setObjectName(QStringLiteral("txtPass1"));
         });
@@ -191,7 +212,7 @@ TEST(ShellStartUp, RestrictedUsersSeeNoSetupDisksModesOrSynthesizer)
         EXPECT_EQ(!f.ModifyOpt->isHidden(), c.commands_shown);
         EXPECT_EQ(!f.WriteOpt->isHidden(), c.commands_shown);
         EXPECT_EQ(!window.find<QWidget>(QStringLiteral("picPLL"))->isHidden(), c.commands_shown);
-        EXPECT_EQ(!window.find<QWidget>(QStringLiteral("Label6(2)"))->isHidden(), c.rw_password_shown);
+        EXPECT_EQ(!window.find<QWidget>(QStringLiteral("lblPass1"))->isHidden(), c.rw_password_shown);
         EXPECT_EQ(!window.find<QWidget>(QStringLiteral("txtPass1"))->isHidden(), c.rw_password_shown);
         EXPECT_EQ(f.state().program.access.user_level, c.user_level);
         // They stay in Modify mode.

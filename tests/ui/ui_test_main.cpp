@@ -1,8 +1,12 @@
 #include "ui_test_support.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +41,37 @@ QByteArray read_bytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool click_box(QCheckBox* box)
+{
+    if (!box->isVisible() || !box->isEnabled())
+        return false;
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    const QPoint indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box).center();
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator);
+    pump_events();
+    return true;
+}
+
+bool choose_entry(QComboBox* list, int position)
+{
+    if (!list->isVisible() || !list->isEnabled() || position < 0 || position >= list->count())
+        return false;
+    // Moving in the open list chooses nothing until Return.
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    pump_events();
+    QAbstractItemView* view = list->view();
+    if (!view->isVisible())
+        return false;
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < position; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    pump_events();
+    return true;
 }
 
 MessageRecorder::MessageRecorder()
@@ -101,12 +136,7 @@ TestWindow::~TestWindow()
 
 void TestWindow::also_build(std::function<void(MainWindow&)> extra)
 {
-    auto before = form->hooks().build;
-    form->hooks().build = [before, extra, f = form.get()] {
-        if (before)
-            before();
-        extra(*f);
-    };
+    QObject::connect(form.get(), &MainWindow::built, form.get(), [extra, f = form.get()] { extra(*f); });
 }
 
 bool TestWindow::start(bool show)

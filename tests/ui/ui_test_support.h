@@ -8,6 +8,8 @@
 #include "ui/message_box.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,6 +30,13 @@ void pump_events();
 // Writes `bytes` to `path`, replacing it; false when that failed.
 bool write_bytes(const QString& path, const QByteArray& bytes);
 QByteArray read_bytes(const QString& path);
+
+// Input as a user gives it, on a shown window. A widget the user cannot reach (not
+// visible, or disabled) gets nothing and the answer is false.
+// A mouse click on the box's indicator.
+bool click_box(QCheckBox* box);
+// The keyboard: Alt+Down opens the list, Home and Down move to `position`, Return chooses.
+bool choose_entry(QComboBox* list, int position);
 
 struct RecordedBox {
     QString text;

@@ -1,3 +1,4 @@
+#include "settings/catalogue.h"
 #include "table/shown_value.h"
 
 #include "table/factory.h"
@@ -14,7 +15,8 @@ const BoundControl& control(std::string_view name)
     return *c;
 }
 
-std::string shown(const PagerTable& t, std::string_view name) { return shown_value(t, control(name)); }
+// What `show` prints and the window shows, by the catalogue's rule.
+std::string shown(const PagerTable& t, std::string_view name) { return shown_text(*find_control(name), t); }
 
 TEST(ShownValue, Boxes)
 {

@@ -1,0 +1,130 @@
+// rt593-cli --interface lpt against the built-in simulated parallel-port board, run the
+// way a script runs it.
+#include "files/password_file.h"
+#include "files/temp_dir.h"
+#include "support/run_program.h"
+#include "sim/sim_board.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace rt593::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path cli = fs::path(RT593_BIN_DIR) / "rt593-cli";
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class LptCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A level-1 user; no bus delay, so that the simulated board answers at full speed.
+        PasswordFileBytes buffer = new_password_file_buffer();
+        PasswordFileFields fields;
+        fields.password = "1A2345";
+        fields.bit_delay_us = 0;
+        fill_password_file(buffer, fields);
+        ASSERT_TRUE(write_password_file(dir.path() / "pager.dat", buffer).ok);
+    }
+    ProgramRun lpt(std::vector<std::string> args)
+    {
+        std::vector<std::string> all{"--interface", "lpt", "--passfile", (dir.path() / "pager.dat").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return run_program(cli, all, {"RT593_PASSWORD=1A2345"}, {"RT593_PAGER_PASSWORD"});
+    }
+    TempDir dir;
+};
+
+TEST_F(LptCli, ReadWriteAndVerifyTheSimulatedPager)
+{
+    const fs::path read = dir.path() / "read.tbl";
+    const ProgramRun r = lpt({"--simulate", "read", "-o", read.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Read success!"), std::string::npos);
+    const std::string image = slurp(read);
+    ASSERT_EQ(image.size(), 4096u);
+    const PagerTable factory = SimBoard(SimImage::Factory).memory();
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), factory.cells().begin(),
+                           [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; }));
+
+    // The simulated memory starts erased: a restricted user is asked, and --yes answers.
+    const ProgramRun w = lpt({"--simulate=erased", "--yes", "write", read.string()});
+    EXPECT_EQ(w.status, 0) << w.err;
+    EXPECT_NE(w.err.find("The program data is empty ! "), std::string::npos);
+    EXPECT_NE(w.err.find("Verify Success!"), std::string::npos);
+
+    const ProgramRun v = lpt({"--simulate=" + read.string(), "verify", read.string()});
+    EXPECT_EQ(v.status, 0) << v.err;
+    EXPECT_NE(v.err.find("Verify Success!"), std::string::npos);
+}
+
+TEST_F(LptCli, FirmwareAndPorts)
+{
+    const ProgramRun f = lpt({"--simulate", "firmware"});
+    EXPECT_EQ(f.status, 0) << f.err;
+    EXPECT_EQ(f.out, "The version is 2.3\n");
+
+    const ProgramRun p = lpt({"--simulate", "ports"});
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.out, "0x378 (simulated board)  -  board answers\n");
+}
+
+TEST_F(LptCli, ABusTraceOnRequest)
+{
+    const fs::path vcd = dir.path() / "bus.vcd";
+    const ProgramRun f = lpt({"--simulate", "--bus-trace", vcd.string(), "firmware"});
+    ASSERT_EQ(f.status, 0) << f.err;
+    const std::string text = slurp(vcd);
+    EXPECT_EQ(text.rfind("$version", 0), 0u);
+    EXPECT_NE(text.find("$timescale 1us $end"), std::string::npos);
+    struct stat st{};
+    ASSERT_EQ(::stat(vcd.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(LptCli, OptionsThatDoNotFitTheBoard)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--interface", "serial", "firmware"}, "--interface takes usb or lpt"},
+        {{"--interface", "lpt", "--port", "/dev/ttyUSB0", "firmware"}, "--port names a serial port"},
+        {{"--interface", "lpt", "--trace", "t.log", "firmware"}, "--trace logs the serial board's frames"},
+        {{"--lpt", "/dev/parport0", "firmware"}, "--lpt belongs to the parallel-port board"},
+        {{"--bus-trace", "b.vcd", "firmware"}, "--bus-trace records the parallel-port board's bus"},
+        {{"--interface", "lpt", "--lpt", "/dev/parport0", "--simulate", "firmware"}, "--lpt and --simulate"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> all{"--passfile", (dir.path() / "pager.dat").string()};
+        all.insert(all.end(), c.args.begin(), c.args.end());
+        const ProgramRun r = run_program(cli, all, {"RT593_PASSWORD=1A2345"});
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(LptCli, ANamedPortThatIsNoParallelPortSaysSo)
+{
+    const fs::path not_a_port = dir.path() / "parport9";
+    std::ofstream(not_a_port) << "";
+    const ProgramRun r = lpt({"--lpt", not_a_port.string(), "firmware"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("The Programmed Board is not responding!"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(not_a_port.string() + " is not a parallel port."), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace rt593::test
