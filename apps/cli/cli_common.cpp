@@ -4,82 +4,14 @@
 #include "files/startup_password.h"
 #include "files/table_file.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <termios.h>
 #include <unistd.h>
 
-#include "cli_registry.h"
 
 namespace rt593::cli {
-
-std::optional<std::string> Options::value(std::string_view option) const
-{
-    const auto it = values.find(option);
-    if (it == values.end())
-        return std::nullopt;
-    return it->second;
-}
-
-bool wants_help(const std::vector<std::string>& args)
-{
-    return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
-}
-
-Options parse_options(const std::vector<std::string>& args, std::string_view command,
-                      const std::vector<std::string_view>& with_value, const std::vector<std::string_view>& switches)
-{
-    Options o;
-    auto takes_value = [&](std::string_view name) {
-        return std::find(with_value.begin(), with_value.end(), name) != with_value.end();
-    };
-    auto is_global = [](std::string_view name) {
-        return std::find(std::begin(global_options_with_value), std::end(global_options_with_value), name)
-               != std::end(global_options_with_value);
-    };
-    bool command_seen = false;
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options_ended || a.size() < 2 || a[0] != '-') {
-            if (!command_seen && a == command)
-                command_seen = true;
-            else
-                o.positional.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            options_ended = true;
-            continue;
-        }
-        const auto eq = a.find('=');
-        const std::string name = a.substr(0, eq);
-        if (takes_value(name) || is_global(name)) {
-            std::string v;
-            if (eq != std::string::npos) {
-                v = a.substr(eq + 1);
-            } else if (i + 1 < args.size()) {
-                v = args[++i];
-            } else {
-                o.error = "option " + name + " needs a value";
-                return o;
-            }
-            // A global option is kept only by a command that takes it itself.
-            if (takes_value(name))
-                o.values[name] = v;
-            continue;
-        }
-        if (eq == std::string::npos && std::find(switches.begin(), switches.end(), name) != switches.end()) {
-            o.flags.insert(name);
-            continue;
-        }
-        o.error = "unknown option " + a;
-        return o;
-    }
-    return o;
-}
 
 void print_error(std::string_view text)
 {

@@ -1,4 +1,4 @@
-// Pieces every table command of rt593-cli shares: option parsing, messages, loading
+// Pieces every table command of rt593-cli shares: messages, loading
 // and saving tables, questions and secrets at the terminal.
 #pragma once
 
@@ -6,9 +6,7 @@
 #include "table/user_prompt.h"
 
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,24 +17,6 @@ namespace rt593::cli {
 inline constexpr int exit_ok = 0;
 inline constexpr int exit_failed = 1;  // refused edit, failed load or save, tables differ
 inline constexpr int exit_usage = 2;   // bad command line
-
-// The arguments of one command, with the command name and the global options removed.
-struct Options {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string, std::less<>> values;
-    std::set<std::string, std::less<>> flags;
-    std::string error;  // set when the command line does not fit the command
-
-    bool has(std::string_view flag) const { return flags.count(flag) != 0; }
-    std::optional<std::string> value(std::string_view option) const;
-};
-
-// `with_value` lists the options that take a value ("--level"), `switches` those that
-// do not ("--json"). Accepts "--opt value" and "--opt=value"; "--" ends the options.
-Options parse_options(const std::vector<std::string>& args, std::string_view command,
-                      const std::vector<std::string_view>& with_value, const std::vector<std::string_view>& switches);
-
-bool wants_help(const std::vector<std::string>& args);
 
 // "rt593-cli: text" on stderr.
 void print_error(std::string_view text);

@@ -2,6 +2,8 @@
 // settings area keeps its printing and editing next to each other in a file of its own.
 #pragma once
 
+#include "cli_options.h"
+
 #include "table/pager_table.h"
 #include "table/user_prompt.h"
 
@@ -36,20 +38,19 @@ struct SetKeyFamily {
     std::function<EditResult(PagerTable&, std::string_view key, std::string_view value, UserPrompt& prompt)> apply;
 };
 
-// A top-level command, e.g. `show` or `read`. `args` holds every argument of the
-// command line except the program name, global options included, so that commands
-// that talk to a board can read --port, --simulate, --passfile and the like.
+// A top-level command, e.g. `show` or `read`.
 struct Command {
     std::string_view name;
     std::string_view summary;  // one line for the command list
-    std::function<int(const std::vector<std::string>& args)> run;
+    // Gets the command's positional arguments and options, already checked against
+    // `options`: a command line that does not fit never reaches it.
+    std::function<int(const Args& args)> run;
     // Printed by `rt593-cli NAME --help`; when empty, `run` answers --help itself.
     std::string_view help = {};
+    // The options the command takes (see cli_options.h); the options every command
+    // accepts come on top.
+    OptionList options = {};
 };
-
-// Global options that take a separate value; main skips them to find the command name.
-inline constexpr std::string_view global_options_with_value[] = {
-    "--interface", "--port", "--lpt", "--passfile", "--trace", "--bus-trace", "--pager-password", "--log"};
 
 std::vector<Command>& commands();
 struct RegisterCommand {

@@ -34,15 +34,12 @@ std::string cell_line(int cell, std::uint8_t a, std::uint8_t b)
     return line;
 }
 
-int run(const std::vector<std::string>& args)
+int run(const Args& o)
 {
-    const Options o = parse_options(args, "diff", {}, {});
-    if (!o.error.empty())
-        return usage_error("diff", o.error);
-    if (o.positional.size() != 2)
+    if (o.positional().size() != 2)
         return usage_error("diff", "diff takes two table files");
     PagerTable a, b;
-    if (!load_table(o.positional[0], a) || !load_table(o.positional[1], b))
+    if (!load_table(o.positional()[0], a) || !load_table(o.positional()[1], b))
         return 2;
 
     bool differ = false;

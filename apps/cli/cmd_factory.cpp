@@ -13,14 +13,11 @@ constexpr std::string_view help =
     "Writes the factory table (the configuration a new pager receives) to OUT.tbl,\n"
     "replacing the file atomically if it exists.\n";
 
-int run(const std::vector<std::string>& args)
+int run(const Args& o)
 {
-    const Options o = parse_options(args, "factory", {}, {});
-    if (!o.error.empty())
-        return usage_error("factory", o.error);
-    if (o.positional.size() != 1)
+    if (o.positional().size() != 1)
         return usage_error("factory", "factory takes exactly one file name");
-    return save_table(o.positional[0], build_factory_table()) ? exit_ok : exit_failed;
+    return save_table(o.positional()[0], build_factory_table()) ? exit_ok : exit_failed;
 }
 
 const RegisterCommand registered({"factory", "write the factory table to a file", run, help});

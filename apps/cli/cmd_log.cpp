@@ -40,13 +40,10 @@ std::string text_line(const LogRecord& r)
     return line;
 }
 
-int run(const std::vector<std::string>& args)
+int run(const Args& o)
 {
-    const Options o = parse_options(args, "log", {"--log", "--since"}, {"--csv"});
-    if (!o.error.empty())
-        return usage_error("log", o.error);
-    if (!o.positional.empty())
-        return usage_error("log", "unexpected argument " + o.positional.front());
+    if (!o.positional().empty())
+        return usage_error("log", "unexpected argument " + o.positional().front());
     std::optional<std::int64_t> since;
     if (const auto text = o.value("--since")) {
         since = parse_log_time(*text);
@@ -77,7 +74,8 @@ int run(const std::vector<std::string>& args)
     return exit_ok;
 }
 
-const RegisterCommand command{{"log", "print the programming log (as text or CSV)", run, help}};
+const RegisterCommand command{{"log", "print the programming log (as text or CSV)", run, help,
+                                {value({"--log"}), value({"--since"}), flag({"--csv"})}}};
 
 }  // namespace
 }  // namespace rt593::cli

@@ -19,12 +19,9 @@ constexpr std::string_view help =
     "it. It must have 1 to 8 characters, as the password box takes no more.\n"
     "Deleting the master_password line of that file restores the default.\n";
 
-int run(const std::vector<std::string>& args)
+int run(const Args& o)
 {
-    const Options o = parse_options(args, "master-password", {}, {"--set"});
-    if (!o.error.empty())
-        return usage_error("master-password", o.error);
-    if (!o.positional.empty() || !o.has("--set"))
+    if (!o.positional().empty() || !o.has("--set"))
         return usage_error("master-password", "master-password needs --set");
 
     const std::optional<std::string> password = read_new_secret("master password", "RT593_NEW_MASTER_PASSWORD");
@@ -40,7 +37,7 @@ int run(const std::vector<std::string>& args)
     return exit_ok;
 }
 
-const RegisterCommand registered({"master-password", "change the master password", run, help});
+const RegisterCommand registered({"master-password", "change the master password", run, help, {flag({"--set"})}});
 
 }  // namespace
 }  // namespace rt593::cli

@@ -33,22 +33,18 @@ constexpr std::string_view help =
     "the environment variable RT593_MASTER_PASSWORD.\n";
 
 // The restricted user's password: kept out of the process list unless the caller insists.
-std::optional<std::string> user_password(const Options& o)
+std::optional<std::string> user_password(const Args& o)
 {
     if (auto given = o.value("--password"))
         return given;
     return read_new_secret("password of the restricted user", "RT593_USER_PASSWORD");
 }
 
-int run(const std::vector<std::string>& args)
+int run(const Args& o)
 {
-    const Options o = parse_options(args, "passfile", {"-o", "--output", "--level", "--password", "--delay"},
-                                    {"--need-board", "--read-password"});
-    if (!o.error.empty())
-        return usage_error("passfile", o.error);
-    if (!o.positional.empty())
-        return usage_error("passfile", "unexpected argument '" + o.positional[0] + "'");
-    const auto output = o.value("-o") ? o.value("-o") : o.value("--output");
+    if (!o.positional().empty())
+        return usage_error("passfile", "unexpected argument '" + o.positional()[0] + "'");
+    const auto output = o.value("--output");
     if (!output || output->empty())
         return usage_error("passfile", "the output file (-o FILE) is missing");
     const auto level = o.value("--level");
@@ -79,7 +75,9 @@ int run(const std::vector<std::string>& args)
     return exit_ok;
 }
 
-const RegisterCommand registered({"passfile", "write a password file for a restricted user", run, help});
+const RegisterCommand registered({"passfile", "write a password file for a restricted user", run, help,
+                                  {value({"-o", "--output"}), value({"--level"}), value({"--password"}),
+                                   value({"--delay"}), flag({"--need-board"}), flag({"--read-password"})}});
 
 }  // namespace
 }  // namespace rt593::cli

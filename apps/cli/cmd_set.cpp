@@ -69,31 +69,28 @@ void print_help()
     }
 }
 
-int run(const std::vector<std::string>& args)
+int run(const Args& o)
 {
-    if (wants_help(args)) {
+    if (o.help()) {
         print_help();
         return exit_ok;
     }
-    const Options o = parse_options(args, "set", {}, {"--yes"});
-    if (!o.error.empty())
-        return usage_error("set", o.error);
-    if (o.positional.size() < 2)
+    if (o.positional().size() < 2)
         return usage_error("set", "set takes a table file and at least one KEY=VALUE");
 
     struct Edit {
         std::string key, value;
     };
     std::vector<Edit> edits;
-    for (std::size_t i = 1; i < o.positional.size(); ++i) {
-        const std::string& e = o.positional[i];
+    for (std::size_t i = 1; i < o.positional().size(); ++i) {
+        const std::string& e = o.positional()[i];
         const auto eq = e.find('=');
         if (eq == std::string::npos || eq == 0)
             return usage_error("set", "'" + e + "' is not KEY=VALUE");
         edits.push_back({e.substr(0, eq), e.substr(eq + 1)});
     }
 
-    const std::string& file = o.positional[0];
+    const std::string& file = o.positional()[0];
     PagerTable table;
     if (!load_table(file, table))
         return exit_failed;
@@ -125,7 +122,7 @@ int run(const std::vector<std::string>& args)
     return save_table(file, table) ? exit_ok : exit_failed;
 }
 
-const RegisterCommand registered({"set", "change settings of a table file", run});
+const RegisterCommand registered({"set", "change settings of a table file", run, {}, {flag({"--yes"})}});
 
 }  // namespace
 }  // namespace rt593::cli

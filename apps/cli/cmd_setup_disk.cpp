@@ -94,14 +94,10 @@ private:
     bool yes_;
 };
 
-int run(const std::vector<std::string>& args)
+int run(const Args& o)
 {
-    const Options o = parse_options(args, "setup-disk", {"--level", "--delay"},
-                                    {"--need-board", "--no-read-password", "--yes"});
-    if (!o.error.empty())
-        return usage_error("setup-disk", o.error);
-    if (!o.positional.empty())
-        return usage_error("setup-disk", "unexpected argument '" + o.positional[0] + "'");
+    if (!o.positional().empty())
+        return usage_error("setup-disk", "unexpected argument '" + o.positional()[0] + "'");
     const std::string level = o.value("--level").value_or("1");
     if (level != "1" && level != "2")
         return usage_error("setup-disk", "--level must be 1 or 2");
@@ -139,7 +135,9 @@ int run(const std::vector<std::string>& args)
     return exit_failed;
 }
 
-const RegisterCommand registered({"setup-disk", "make a setup disk for a restricted user", run, help});
+const RegisterCommand registered({"setup-disk", "make a setup disk for a restricted user", run, help,
+                                  {value({"--level"}), value({"--delay"}), flag({"--need-board"}),
+                                   flag({"--no-read-password"}), flag({"--yes"})}});
 
 }  // namespace
 }  // namespace rt593::cli

@@ -38,22 +38,19 @@ std::string hex_byte(std::uint8_t b)
     return buf;
 }
 
-int run(const std::vector<std::string>& args)
+int run(const Args& o)
 {
-    const Options o = parse_options(args, "show", {}, {"--json", "--raw"});
-    if (!o.error.empty())
-        return usage_error("show", o.error);
-    if (o.positional.size() != 1)
+    if (o.positional().size() != 1)
         return usage_error("show", "show takes exactly one table file");
     PagerTable table;
-    if (!load_table(o.positional[0], table))
+    if (!load_table(o.positional()[0], table))
         return exit_failed;
     // Nothing below may change what the file holds; the sections get a const table.
     const PagerTable& t = table;
 
     const std::string model = printable(t.text_at(mem::model_text));
     QJsonObject json;
-    json["file"] = qs(o.positional[0]);
+    json["file"] = qs(o.positional()[0]);
     json["model_text"] = qs(model);
     std::vector<std::string> text;
     text.push_back("Model text: " + model);
@@ -127,7 +124,8 @@ int run(const std::vector<std::string>& args)
     return std::cout ? exit_ok : exit_failed;
 }
 
-const RegisterCommand registered({"show", "print the settings a table file holds", run, help});
+const RegisterCommand registered({"show", "print the settings a table file holds", run, help,
+                                  {flag({"--json"}), flag({"--raw"})}});
 
 }  // namespace
 }  // namespace rt593::cli

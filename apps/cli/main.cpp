@@ -1,5 +1,6 @@
 // rt593-cli: the command-line side of the RT593 programmer. Each command registers
-// itself (cli_registry.h); this file only finds the command and hands it the arguments.
+// itself with its options (cli_registry.h); this file reads the command line once
+// (cli_options.h) and hands the command its arguments.
 #include "cli_common.h"
 #include "cli_registry.h"
 
@@ -11,30 +12,6 @@
 namespace {
 
 using namespace rt593::cli;
-
-bool is_global_with_value(const std::string& a)
-{
-    return std::find(std::begin(global_options_with_value), std::end(global_options_with_value), a)
-           != std::end(global_options_with_value);
-}
-
-// The first argument that is neither an option nor the value of a global option.
-const std::string* command_name(const std::vector<std::string>& args)
-{
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--")
-            return i + 1 < args.size() ? &args[i + 1] : nullptr;
-        if (is_global_with_value(a)) {
-            ++i;
-            continue;
-        }
-        if (!a.empty() && a[0] == '-')
-            continue;
-        return &a;
-    }
-    return nullptr;
-}
 
 void print_command_list(std::ostream& out)
 {
@@ -57,26 +34,26 @@ void print_command_list(std::ostream& out)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const std::string* name = command_name(args);
-    if (!name) {
-        if (wants_help(args)) {
+    const CommandLine line = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), commands());
+    if (line.name.empty()) {
+        if (line.args.help()) {
             print_command_list(std::cout);
             return exit_ok;
         }
         print_command_list(std::cerr);
         return exit_usage;
     }
-    for (const auto& c : commands()) {
-        if (c.name != *name)
-            continue;
-        if (wants_help(args) && !c.help.empty()) {
-            std::cout << c.help;
-            return exit_ok;
-        }
-        return c.run(args);
+    if (!line.command) {
+        print_error("unknown command '" + line.name + "'");
+        std::cerr << "Run 'rt593-cli --help' for the list of commands.\n";
+        return exit_usage;
     }
-    print_error("unknown command '" + *name + "'");
-    std::cerr << "Run 'rt593-cli --help' for the list of commands.\n";
-    return exit_usage;
+    const Command& c = *line.command;
+    if (line.args.help() && !c.help.empty()) {
+        std::cout << c.help;
+        return exit_ok;
+    }
+    if (!line.error.empty() && !line.args.help())
+        return usage_error(c.name, line.error);
+    return c.run(line.args);
 }

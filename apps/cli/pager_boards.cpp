@@ -179,7 +179,7 @@ void print_summary(const SeriesResult& r, std::uint64_t limit)
 }  // namespace
 
 int run_series_on_boards(const PagerOptions& options, const AccessSettings& access, const PagerTable& table,
-                         int count)
+                         int count, bool no_wait)
 {
     // QSerialPort wants an application object, event loop or not.
     int argc = 1;
@@ -244,7 +244,7 @@ int run_series_on_boards(const PagerOptions& options, const AccessSettings& acce
     std::uint64_t limit = short_capcode_limit;
     std::function<bool()> runner_stopped;
     SeriesHooks hooks;
-    if (interactive && !options.no_wait) {
+    if (interactive && !no_wait) {
         hooks.next_pager = [&](int board) {
             const auto answer = lines.ask([&] {
                 return read_answer(operators[static_cast<std::size_t>(board)]->named(

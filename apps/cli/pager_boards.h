@@ -9,8 +9,9 @@
 
 namespace rt593::cli {
 
-// Programs `count` pagers with `table` on the boards of `options`; the exit status.
+// Programs `count` pagers with `table` on the boards of `options`; the exit status. With
+// `no_wait` no board waits for Enter between two pagers.
 int run_series_on_boards(const PagerOptions& options, const AccessSettings& access, const PagerTable& table,
-                         int count);
+                         int count, bool no_wait);
 
 }  // namespace rt593::cli

@@ -79,14 +79,13 @@ const std::string ports_help = std::string(
     "Usage: rt593-cli [OPTIONS] ports\n"
     "Lists the candidate ports of the board search and says which one answers.\n\n") + std::string(common_help);
 
-// Parses the command line into `o`; exit_ok or the usage error's status.
-int start(PagerOptions& o, const std::vector<std::string>& args, std::string_view command,
-          const std::vector<std::string_view>& with_value, const std::vector<std::string_view>& switches)
+// Reads the board options into `o`; exit_ok or the usage error's status.
+int start(PagerOptions& o, const Args& args, std::string_view command)
 {
-    o = parse_pager_options(args, command, with_value, switches);
+    o = pager_options(args);
     if (!o.error.empty())
         return usage_error(command, o.error);
-    if (o.board_count() > 1 && !(command == "write" && o.series))
+    if (o.board_count() > 1 && !(command == "write" && args.has("--series")))
         return usage_error(command, "several boards at once are for write --series N");
     return exit_ok;
 }
@@ -98,13 +97,14 @@ bool open_session(PagerSession& session, const PagerOptions& o, const AccessSett
     return session.find_board();
 }
 
-int run_read(const std::vector<std::string>& args)
+int run_read(const Args& args)
 {
     PagerSession session;
     PagerOptions o;
-    if (const int rc = start(o, args, "read", {"-o", "--output"}, {}); rc != exit_ok)
+    if (const int rc = start(o, args, "read"); rc != exit_ok)
         return rc;
-    if (!o.output)
+    const auto output = args.value("--output");
+    if (!output)
         return usage_error("read", "read needs -o OUT.tbl");
     if (!o.positional.empty())
         return usage_error("read", "unexpected argument " + o.positional.front());
@@ -120,7 +120,7 @@ int run_read(const std::vector<std::string>& args)
     session.release_board();
     if (!ok)
         return exit_failed;
-    return save_table(*o.output, table) ? exit_ok : exit_failed;
+    return save_table(*output, table) ? exit_ok : exit_failed;
 }
 
 std::optional<int> series_count(const std::string& text)
@@ -178,20 +178,21 @@ int run_series(PagerSession& session, PagerTable& table, int count, bool no_wait
     return exit_ok;
 }
 
-int run_write(const std::vector<std::string>& args)
+int run_write(const Args& args)
 {
     PagerSession session;
     PagerOptions o;
-    if (const int rc = start(o, args, "write", {"--series"}, {"--no-wait"}); rc != exit_ok)
+    if (const int rc = start(o, args, "write"); rc != exit_ok)
         return rc;
     if (o.positional.size() != 1)
         return usage_error("write", "write needs one table file");
+    const bool no_wait = args.has("--no-wait");
     std::optional<int> count;
-    if (o.series) {
-        count = series_count(*o.series);
+    if (const auto series = args.value("--series")) {
+        count = series_count(*series);
         if (!count)
             return usage_error("write", "--series needs a number of pagers, 1 or more");
-    } else if (o.no_wait) {
+    } else if (no_wait) {
         return usage_error("write", "--no-wait belongs to --series");
     }
     const auto access = authenticate(o);
@@ -201,7 +202,7 @@ int run_write(const std::vector<std::string>& args)
     if (!load_table(o.positional.front(), table))
         return exit_failed;
     if (o.board_count() > 1)
-        return run_series_on_boards(o, *access, table, *count);
+        return run_series_on_boards(o, *access, table, *count, no_wait);
     if (!open_session(session, o, *access))
         return exit_failed;
     session.set_table_file(table_file_name(o.positional.front()));
@@ -209,18 +210,18 @@ int run_write(const std::vector<std::string>& args)
     session.state().pager_action = action_write;
     int rc = exit_ok;
     if (count)
-        rc = run_series(session, table, *count, o.no_wait);
+        rc = run_series(session, table, *count, no_wait);
     else
         rc = session.ops().write_and_verify(table) ? exit_ok : exit_failed;
     session.release_board();
     return rc;
 }
 
-int run_verify(const std::vector<std::string>& args)
+int run_verify(const Args& args)
 {
     PagerSession session;
     PagerOptions o;
-    if (const int rc = start(o, args, "verify", {}, {}); rc != exit_ok)
+    if (const int rc = start(o, args, "verify"); rc != exit_ok)
         return rc;
     if (o.positional.size() != 1)
         return usage_error("verify", "verify needs one table file");
@@ -240,11 +241,11 @@ int run_verify(const std::vector<std::string>& args)
     return ok ? exit_ok : exit_failed;
 }
 
-int run_firmware(const std::vector<std::string>& args)
+int run_firmware(const Args& args)
 {
     PagerSession session;
     PagerOptions o;
-    if (const int rc = start(o, args, "firmware", {}, {}); rc != exit_ok)
+    if (const int rc = start(o, args, "firmware"); rc != exit_ok)
         return rc;
     if (!o.positional.empty())
         return usage_error("firmware", "unexpected argument " + o.positional.front());
@@ -260,11 +261,11 @@ int run_firmware(const std::vector<std::string>& args)
     return ok ? exit_ok : exit_failed;
 }
 
-int run_ports(const std::vector<std::string>& args)
+int run_ports(const Args& args)
 {
     PagerSession session;
     PagerOptions o;
-    if (const int rc = start(o, args, "ports", {}, {}); rc != exit_ok)
+    if (const int rc = start(o, args, "ports"); rc != exit_ok)
         return rc;
     if (!o.positional.empty())
         return usage_error("ports", "unexpected argument " + o.positional.front());
@@ -288,11 +289,17 @@ int run_ports(const std::vector<std::string>& args)
     return found ? exit_ok : exit_failed;
 }
 
-const RegisterCommand read_command{{"read", "read the pager into a table file", run_read, read_help}};
-const RegisterCommand write_command{{"write", "write a table file into the pager (or a series of pagers) and verify", run_write, write_help}};
-const RegisterCommand verify_command{{"verify", "compare the pager with a table file", run_verify, verify_help}};
-const RegisterCommand firmware_command{{"firmware", "show the pager's firmware version", run_firmware, firmware_help}};
-const RegisterCommand ports_command{{"ports", "list the candidate ports and the one where the board answers", run_ports, ports_help}};
+const RegisterCommand read_command{{"read", "read the pager into a table file", run_read, read_help,
+                                    board_options() + OptionList{value({"-o", "--output"})}}};
+const RegisterCommand write_command{{"write", "write a table file into the pager (or a series of pagers) and verify",
+                                     run_write, write_help,
+                                     board_options() + OptionList{value({"--series"}), flag({"--no-wait"})}}};
+const RegisterCommand verify_command{{"verify", "compare the pager with a table file", run_verify, verify_help,
+                                      board_options()}};
+const RegisterCommand firmware_command{{"firmware", "show the pager's firmware version", run_firmware, firmware_help,
+                                        board_options()}};
+const RegisterCommand ports_command{{"ports", "list the candidate ports and the one where the board answers", run_ports,
+                                     ports_help, board_options()}};
 
 }  // namespace
 

@@ -38,90 +38,41 @@ std::string for_terminal(std::string_view text)
     return s;
 }
 
-PagerOptions parse_pager_options(const std::vector<std::string>& args, std::string_view command,
-                                 const std::vector<std::string_view>& with_value,
-                                 const std::vector<std::string_view>& switches)
+const OptionList& board_options()
+{
+    static const OptionList list = options_every_command_accepts() + OptionList{
+        optional_value({"--simulate"}),
+        flag({"--fixed-read-pause"}),
+        flag({"--yes"}),
+    };
+    return list;
+}
+
+PagerOptions pager_options(const Args& args)
 {
     PagerOptions o;
-    auto listed = [](const auto& list, std::string_view name) {
-        return std::find(std::begin(list), std::end(list), name) != std::end(list);
-    };
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options_ended || a.size() < 2 || a[0] != '-') {
-            if (o.command.empty() && a == command)
-                o.command = a;
-            else
-                o.positional.push_back(a);
-            continue;
+    o.positional = args.positional();
+    o.ports = args.values("--port");
+    o.simulations = args.values("--simulate");
+    if (!o.ports.empty())
+        o.port = o.ports.front();
+    if (!o.simulations.empty())
+        o.simulate = o.simulations.front();
+    o.lpt = args.value("--lpt");
+    o.log = args.value("--log");
+    o.fixed_read_pause = args.has("--fixed-read-pause");
+    o.passfile = args.value("--passfile");
+    o.trace = args.value("--trace");
+    o.bus_trace = args.value("--bus-trace");
+    o.pager_password = args.value("--pager-password");
+    o.yes = args.has("--yes");
+    if (const auto kind = args.value("--interface")) {
+        if (*kind == "lpt") {
+            o.kind = InterfaceKind::Lpt;
+        } else if (*kind != "usb") {
+            o.error = "--interface takes usb or lpt, not " + *kind;
+            return o;
         }
-        if (a == "--") {
-            options_ended = true;
-            continue;
-        }
-        const auto eq = a.find('=');
-        const std::string name = a.substr(0, eq);
-        if (name == "--simulate") {
-            o.simulations.push_back(eq == std::string::npos ? std::string() : a.substr(eq + 1));
-            if (!o.simulate)
-                o.simulate = o.simulations.back();
-            continue;
-        }
-        if (name == "--fixed-read-pause" && eq == std::string::npos) {
-            o.fixed_read_pause = true;
-            continue;
-        }
-        if (listed(global_options_with_value, name) || listed(with_value, name)) {
-            std::string v;
-            if (eq != std::string::npos) {
-                v = a.substr(eq + 1);
-            } else if (i + 1 < args.size()) {
-                v = args[++i];
-            } else {
-                o.error = "option " + name + " needs a value";
-                return o;
-            }
-            if (name == "--interface") {
-                if (v == "usb") {
-                    o.kind = InterfaceKind::Usb;
-                } else if (v == "lpt") {
-                    o.kind = InterfaceKind::Lpt;
-                } else {
-                    o.error = "--interface takes usb or lpt, not " + v;
-                    return o;
-                }
-            } else if (name == "--port") {
-                o.ports.push_back(v);
-                o.port = o.ports.front();
-            } else if (name == "--lpt") {
-                o.lpt = v;
-            } else if (name == "--log") {
-                o.log = v;
-            } else if (name == "--passfile") {
-                o.passfile = v;
-            } else if (name == "--trace") {
-                o.trace = v;
-            } else if (name == "--bus-trace") {
-                o.bus_trace = v;
-            } else if (name == "--pager-password") {
-                o.pager_password = v;
-            } else if (name == "-o" || name == "--output") {
-                o.output = v;
-            } else if (name == "--series") {
-                o.series = v;
-            }
-            continue;
-        }
-        if (eq == std::string::npos && (name == "--yes" || listed(switches, name))) {
-            if (name == "--yes")
-                o.yes = true;
-            else if (name == "--no-wait")
-                o.no_wait = true;
-            continue;
-        }
-        o.error = "unknown option " + a;
-        return o;
     }
     if (o.port && o.simulate)
         o.error = "--port and --simulate exclude each other";

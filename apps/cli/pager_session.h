@@ -3,6 +3,7 @@
 // the terminal and the frame trace.
 #pragma once
 
+#include "cli_options.h"
 #include "cli_production.h"
 #include "pager_trace.h"
 
@@ -24,9 +25,12 @@
 
 namespace rt593::cli {
 
-// The command line of a pager command: the global options and the command's own.
+// The options every pager command takes: the board, the traces, the programming log and
+// the access at start-up.
+const OptionList& board_options();
+
+// What the board options of a pager command's line ask for.
 struct PagerOptions {
-    std::string command;
     std::vector<std::string> positional;
     InterfaceKind kind = InterfaceKind::Usb;  // --interface usb|lpt
     std::optional<std::string> port;      // the first --port
@@ -42,19 +46,13 @@ struct PagerOptions {
     std::optional<std::string> trace;
     std::optional<std::string> bus_trace;
     std::optional<std::string> pager_password;
-    std::optional<std::string> output;  // read -o
-    std::optional<std::string> series;  // write --series N
     bool yes = false;
-    bool no_wait = false;
-    std::string error;
+    std::string error;  // options that exclude each other
 
     std::size_t board_count() const { return ports.size() + simulations.size(); }
 };
 
-// `with_value` and `switches` are the command's own options (e.g. "-o", "--series").
-PagerOptions parse_pager_options(const std::vector<std::string>& args, std::string_view command,
-                                 const std::vector<std::string_view>& with_value,
-                                 const std::vector<std::string_view>& switches);
+PagerOptions pager_options(const Args& args);
 
 // CR LF inside a message (the overwrite questions) becomes a plain line break.
 std::string for_terminal(std::string_view text);
