@@ -8,6 +8,8 @@ packages=(
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick fonts-liberation
   clang libclang-rt-14-dev  # the fuzzers (fuzz/run.sh)
   dpkg-dev file
+  # The melody preview is heard back through a private sound server in the tests.
+  pulseaudio pulseaudio-utils
 )
 
 die() { echo "setup-deps: $*" >&2; exit 1; }
