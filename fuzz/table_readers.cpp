@@ -5,11 +5,10 @@
 #include "settings/alerts_passwords.h"
 #include "settings/capcodes.h"
 #include "settings/capcodes_mail_alert.h"
+#include "settings/catalogue.h"
 #include "settings/frequency.h"
 #include "settings/music.h"
 #include "settings/prompts.h"
-#include "table/field_map.h"
-#include "table/shown_value.h"
 
 #include <cstdlib>
 
@@ -18,12 +17,16 @@ namespace rt593::fuzz {
 std::size_t read_as_show_does(const PagerTable& t)
 {
     std::size_t n = 0;
-    for (const BoundControl& c : bound_controls()) {
-        const auto entries = shown_entries(t, c);
-        const int selected = shown_selection(t, c);
-        if (c.kind == FieldKind::cbo && selected >= static_cast<int>(entries.size()))
+    // Every control of the window, as the catalogue shows it from the table.
+    const Scene scene = Scene::of(t);
+    for (const Control& c : catalogue()) {
+        const auto listed = entries(c, t);
+        const std::optional<int> position = shown(c, t);
+        if (c.type == ControlType::List && position && (*position < -1 || *position >= static_cast<int>(listed.size())))
             std::abort();  // a fill would select an entry the list does not have
-        n += shown_value(t, c).size();
+        n += shown_text(c, t).size();
+        const Availability a = availability(c, t, scene);
+        n += a.visible.value_or(false) + a.enabled.value_or(false);
     }
     CapcodeState capcodes;
     read_CapLen(t, capcodes);
