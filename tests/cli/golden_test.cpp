@@ -4,7 +4,7 @@
 // writes the files again with RT593_UPDATE_GOLDEN=1 and commits them with the change.
 #include "files/table_file.h"
 #include "files/temp_dir.h"
-#include "support/run_program.h"
+#include "support/cli_program.h"
 #include "table/factory.h"
 #include "support/param_name.h"
 
@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path cli = fs::path(RT593_BIN_DIR) / "rt593-cli";
 const fs::path golden_dir = fs::path(RT593_GOLDEN_DIR);
 
 // A table with bytes no editor writes: every list and box meets values outside its
@@ -111,9 +110,8 @@ void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {
 protected:
-    void SetUp() override { ASSERT_TRUE(fs::exists(cli)) << "rt593-cli is not built"; }
 
-    test::ProgramRun run(const std::vector<std::string>& args) { return test::run_program(cli, args); }
+    test::ProgramRun run(const std::vector<std::string>& args) { return test::run_cli(args); }
 
     // The output with its exit status, compared with (or written into) the golden file.
     void expect_golden(const std::string& file, const test::ProgramRun& r)

@@ -1,10 +1,11 @@
 // The alert, menu, password and filter keys of rt593-cli on real table files.
-#include "frequency_cli_fixture.h"
+#include "table_cli_fixture.h"
 
-namespace rt593::testing {
+namespace rt593 {
 namespace {
 
-using AlertsCli = TableCli;
+using AlertsCli = test::TableCli;
+using test::CliRun;
 
 TEST_F(AlertsCli, SelectorsStoreTheirItemValues)
 {
@@ -169,4 +170,4 @@ TEST_F(AlertsCli, FilterWordsAndTheirLengths)
 }
 
 }  // namespace
-}  // namespace rt593::testing
+}  // namespace rt593

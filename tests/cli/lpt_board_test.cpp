@@ -2,7 +2,7 @@
 // way a script runs it.
 #include "files/password_file.h"
 #include "files/temp_dir.h"
-#include "support/run_program.h"
+#include "support/cli_program.h"
 #include "sim/sim_board.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,6 @@ namespace rt593::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path cli = fs::path(RT593_BIN_DIR) / "rt593-cli";
 
 std::string slurp(const fs::path& p)
 {
@@ -41,7 +39,7 @@ protected:
     {
         std::vector<std::string> all{"--interface", "lpt", "--passfile", (dir.path() / "pager.dat").string()};
         all.insert(all.end(), args.begin(), args.end());
-        return run_program(cli, all, {"RT593_PASSWORD=1A2345"}, {"RT593_PAGER_PASSWORD"});
+        return run_cli(all, {"RT593_PASSWORD=1A2345"});
     }
     TempDir dir;
 };
@@ -110,7 +108,7 @@ TEST_F(LptCli, OptionsThatDoNotFitTheBoard)
     for (const Case& c : cases) {
         std::vector<std::string> all{"--passfile", (dir.path() / "pager.dat").string()};
         all.insert(all.end(), c.args.begin(), c.args.end());
-        const ProgramRun r = run_program(cli, all, {"RT593_PASSWORD=1A2345"});
+        const ProgramRun r = run_cli(all, {"RT593_PASSWORD=1A2345"});
         EXPECT_EQ(r.status, 2) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }

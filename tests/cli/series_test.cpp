@@ -2,7 +2,7 @@
 // rt593-boardsim on pseudo-terminals through the real serial port code), the programming
 // log each pager step adds to, `rt593-cli log`, and the fixed read pause setting.
 #include "support/boardsim_process.h"
-#include "support/run_program.h"
+#include "support/cli_program.h"
 
 #include "files/password_file.h"
 #include "production/programming_log.h"
@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path bin_dir = RT593_BIN_DIR;
 
 std::string slurp(const fs::path& p)
 {
@@ -66,12 +65,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    ProgramRun cli(std::vector<std::string> args, const fs::path& program = bin_dir / "rt593-cli")
+    ProgramRun cli(std::vector<std::string> args, const fs::path& program = cli_program())
     {
         std::vector<std::string> all{"--passfile", (dir / "pager.dat").string()};
         all.insert(all.end(), args.begin(), args.end());
-        return run_program(program, all, {"RT593_PASSWORD=1A2345"},
-                           {"RT593_PAGER_PASSWORD", "RT593_SERIAL_PORTS"});
+        return run_cli(all, {"RT593_PASSWORD=1A2345"}, program);
     }
 
     std::vector<LogRecord> records(const fs::path& file)
@@ -183,7 +181,7 @@ TEST_F(CliSeries, CtrlCLetsThePagersBeingWrittenFinish)
         for (auto& s : args)
             argv.push_back(s.data());
         argv.push_back(nullptr);
-        ::execv((bin_dir / "rt593-cli").c_str(), argv.data());
+        ::execv(cli_program().c_str(), argv.data());
         ::_exit(127);
     }
     // Both boards are in the middle of their first pager (a write and verify takes some
@@ -313,7 +311,7 @@ TEST_F(CliSeries, TheFixedReadPauseComesFromTheOptionOrTheSettingsFile)
 
     // The setting lives beside the program, so this part runs its own copy of it.
     const fs::path program = dir / "rt593-cli";
-    fs::copy_file(bin_dir / "rt593-cli", program);
+    fs::copy_file(cli_program(), program);
     std::ofstream(dir / "rt593.conf") << "fixed_read_pause = yes\n";
     ASSERT_EQ(cli({"--simulate", "--trace", trace.string(), "firmware"}, program).status, 0);
     EXPECT_NE(slurp(trace).find(pause_note), std::string::npos);

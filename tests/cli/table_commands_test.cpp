@@ -2,9 +2,9 @@
 // stdout and stderr.
 #include "files/password_file.h"
 #include "files/table_file.h"
-#include "support/run_program.h"
+#include "support/cli_program.h"
 #include "table/factory.h"
-#include "temp_dir.h"
+#include "files/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,11 @@ std::string slurp(const std::filesystem::path& p)
 
 class Cli : public ::testing::Test {
 protected:
-    // `env` entries are NAME=VALUE; the master password variables a developer may have
-    // set are never passed on, so each test sees only the ones it names.
+    // `env` entries are NAME=VALUE; nothing else of the program's secrets is passed on.
     CliRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-            const std::filesystem::path& program = std::filesystem::path(RT593_BIN_DIR) / "rt593-cli")
+               const std::filesystem::path& program = test::cli_program())
     {
-        return test::run_program(program, args, env, {"RT593_MASTER_PASSWORD", "RT593_NEW_MASTER_PASSWORD"});
+        return test::run_cli(args, env, program);
     }
 
     std::string factory_file(const std::string& name = "factory.tbl")
@@ -387,7 +386,7 @@ TEST_F(PassfileCli, ChangedMasterPasswordReplacesTheDefault)
 {
     // The setting lives beside the program, so this test runs its own copy of it.
     const auto program = dir / "rt593-cli";
-    std::filesystem::copy_file(std::filesystem::path(RT593_BIN_DIR) / "rt593-cli", program);
+    std::filesystem::copy_file(test::cli_program(), program);
     ::chmod(program.c_str(), 0755);
 
     const CliRun set = run({"master-password", "--set"}, {"RT593_NEW_MASTER_PASSWORD=Sea_Owl7"}, program);

@@ -1,6 +1,7 @@
 // rt593-cli's pager commands end to end: the real program against rt593-boardsim on a
 // pseudo-terminal, through the start-up password, the board search and the real serial port.
 #include "support/boardsim_process.h"
+#include "support/cli_program.h"
 #include "files/password_file.h"
 #include "table/pager_table.h"
 #include "table/memory_map.h"
@@ -24,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string bin_dir = RT593_BIN_DIR;
 constexpr const char* restricted_password = "1a2345";  // typed in lower case on purpose
 constexpr const char* pager_secret = "A1B2C3";
 constexpr const char* factory_pager_password = "000000";
@@ -35,55 +35,12 @@ std::string slurp(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct Ran {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a program with stdin from /dev/null and the given extra environment.
-Ran run(const std::string& exe, std::vector<std::string> args, const std::vector<std::string>& env,
-        const fs::path& scratch)
-{
-    const fs::path out = scratch / "stdout.txt";
-    const fs::path err = scratch / "stderr.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(in, 0);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        ::unsetenv("RT593_PASSWORD");
-        ::unsetenv("RT593_PAGER_PASSWORD");
-        ::unsetenv("RT593_SERIAL_PORTS");
-        for (const auto& kv : env) {
-            const auto eq = kv.find('=');
-            ::setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
-        }
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(exe.c_str(), argv.data());
-        ::_exit(127);
-    }
-    Ran r;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
+using Ran = ProgramRun;
 
 class CliAgainstBoardsim : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(bin_dir + "/rt593-cli") || !fs::exists(bin_dir + "/rt593-boardsim"))
-            GTEST_SKIP() << "rt593-cli and rt593-boardsim are not built";
         char dir_template[] = "/tmp/rt593-cli-test-XXXXXX";
         ASSERT_NE(::mkdtemp(dir_template), nullptr);
         dir = dir_template;
@@ -110,7 +67,7 @@ protected:
             env.push_back(std::string("RT593_PASSWORD=") + restricted_password);
             env.push_back(std::string("RT593_PAGER_PASSWORD=") + factory_pager_password);
         }
-        return run(bin_dir + "/rt593-cli", all, env, dir);
+        return run_cli(all, env);
     }
 
     fs::path dir;
@@ -201,7 +158,7 @@ TEST_F(CliAgainstBoardsim, SeriesProgramsConsecutiveCapcodes)
     BoardsimProcess board({"--erased"}, true);
     ASSERT_FALSE(board.path.empty());
     {
-        const Ran r = run(bin_dir + "/rt593-cli", {"factory", (dir / "factory.tbl").string()}, {}, dir);
+        const Ran r = run_cli({"factory", (dir / "factory.tbl").string()});
         ASSERT_EQ(r.status, 0) << r.err;
     }
     // An erased pager is "empty": a restricted user must confirm, and only --yes does here.
@@ -227,8 +184,7 @@ TEST_F(CliAgainstBoardsim, NoWayAroundTheStartUpPassword)
     EXPECT_EQ(wrong.out, "");
 
     // Without the variable and without a terminal there is nobody to ask.
-    const Ran none = run(bin_dir + "/rt593-cli",
-                         {"--port", board.path, "--passfile", (dir / "pager.dat").string(), "firmware"}, {}, dir);
+    const Ran none = run_cli({"--port", board.path, "--passfile", (dir / "pager.dat").string(), "firmware"});
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
 
