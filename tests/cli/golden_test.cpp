@@ -21,6 +21,7 @@ namespace rt593 {
 namespace {
 
 namespace fs = std::filesystem;
+using test::read_text;
 
 const fs::path golden_dir = fs::path(RT593_GOLDEN_DIR);
 
@@ -92,12 +93,6 @@ const GoldenCase cases[] = {
     {"erased", {}, erased_table},
 };
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The temporary folder differs between runs; the output names it by a fixed word.
 std::string without(std::string text, const std::string& dir)
 {
@@ -125,7 +120,7 @@ protected:
             return;
         }
         ASSERT_TRUE(fs::exists(path)) << path << " is missing; RT593_UPDATE_GOLDEN=1 writes it";
-        const std::string want = slurp(path);
+        const std::string want = read_text(path);
         if (got == want)
             return;
         // Name the first line that differs rather than printing two whole files.

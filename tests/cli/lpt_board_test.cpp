@@ -17,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class LptCli : public ::testing::Test {
 protected:
     void SetUp() override
@@ -50,7 +44,7 @@ TEST_F(LptCli, ReadWriteAndVerifyTheSimulatedPager)
     const ProgramRun r = lpt({"--simulate", "read", "-o", read.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Read success!"), std::string::npos);
-    const std::string image = slurp(read);
+    const std::string image = read_text(read);
     ASSERT_EQ(image.size(), 4096u);
     const PagerTable factory = SimBoard(SimImage::Factory).memory();
     EXPECT_TRUE(std::equal(image.begin(), image.end(), factory.cells().begin(),
@@ -83,7 +77,7 @@ TEST_F(LptCli, ABusTraceOnRequest)
     const fs::path vcd = dir.path() / "bus.vcd";
     const ProgramRun f = lpt({"--simulate", "--bus-trace", vcd.string(), "firmware"});
     ASSERT_EQ(f.status, 0) << f.err;
-    const std::string text = slurp(vcd);
+    const std::string text = read_text(vcd);
     EXPECT_EQ(text.rfind("$version", 0), 0u);
     EXPECT_NE(text.find("$timescale 1us $end"), std::string::npos);
     struct stat st{};

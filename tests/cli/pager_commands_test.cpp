@@ -1,5 +1,6 @@
 // rt593-cli's pager commands end to end: the real program against rt593-boardsim on a
 // pseudo-terminal, through the start-up password, the board search and the real serial port.
+#include "files/temp_dir.h"
 #include "support/boardsim_process.h"
 #include "support/cli_program.h"
 #include "files/password_file.h"
@@ -28,12 +29,6 @@ namespace fs = std::filesystem;
 constexpr const char* restricted_password = "1a2345";  // typed in lower case on purpose
 constexpr const char* pager_secret = "A1B2C3";
 constexpr const char* factory_pager_password = "000000";
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 using Ran = ProgramRun;
 
@@ -92,7 +87,7 @@ TEST_F(CliAgainstBoardsim, ReadAsksThePagersPasswordAndSavesTheImage)
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_NE(ok.err.find("Read success!"), std::string::npos) << ok.err;
     EXPECT_NE(ok.err.find("Reading Now......."), std::string::npos);
-    const std::string image = slurp(out);
+    const std::string image = read_text(out);
     ASSERT_EQ(image.size(), 4096u);
     EXPECT_EQ(image.substr(2016, 12), "RT593 V01.09");
     EXPECT_EQ(image.substr(951, 6), pager_secret);
@@ -109,7 +104,7 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
     {
         const Ran r = cli(board.path, {"read", "-o", (dir / "start.tbl").string()});
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::string bytes = slurp(dir / "start.tbl");
+        const std::string bytes = read_text(dir / "start.tbl");
         std::copy(bytes.begin(), bytes.end(), t.cells().begin());
     }
     t.put_text(mem::rw_password.at, "7Q7Q7Q");
@@ -122,12 +117,12 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
     const Ran w = cli(board.path, {"--trace", trace.string(), "write", (dir / "mine.tbl").string()});
     EXPECT_EQ(w.status, 0) << w.err;
     EXPECT_NE(w.err.find("Verify Success!"), std::string::npos) << w.err;
-    const std::string written = slurp(saved);
+    const std::string written = read_text(saved);
     ASSERT_EQ(written.size(), 4096u);
     EXPECT_EQ(written.substr(951, 6), "7Q7Q7Q");
     EXPECT_EQ(static_cast<std::uint8_t>(written[mem::write_marker.at]), 1);
 
-    const std::string log = slurp(trace);
+    const std::string log = read_text(trace);
     EXPECT_NE(log.find(" TX 4E 6F 72 76 61 6C 65 54 65 6B 35 52 03 00 00 00 00 8A"), std::string::npos);
     EXPECT_NE(log.find(" RX 4E 6F 72 76 61 6C 65 54 65 6B 36 53 01 06 00 8D"), std::string::npos);
     EXPECT_NE(log.find("** ** ** ** ** **"), std::string::npos);
@@ -137,7 +132,7 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // A restricted write keeps the pager's contrast level.
-    EXPECT_EQ(written[mem::contrast.at], slurp(dir / "start.tbl")[mem::contrast.at]);
+    EXPECT_EQ(written[mem::contrast.at], read_text(dir / "start.tbl")[mem::contrast.at]);
 
     // The pager now has a password: verify asks for it.
     {

@@ -1,6 +1,7 @@
 // rt593-cli end to end: a series on several boards at once (simulated in-process, and
 // rt593-boardsim on pseudo-terminals through the real serial port code), the programming
 // log each pager step adds to, `rt593-cli log`, and the fixed read pause setting.
+#include "files/temp_dir.h"
 #include "support/boardsim_process.h"
 #include "support/cli_program.h"
 
@@ -21,16 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 PagerTable table_of(const fs::path& p)
 {
-    const std::string bytes = slurp(p);
+    const std::string bytes = read_text(p);
     PagerTable t;
     for (std::size_t i = 0; i < bytes.size() && i < static_cast<std::size_t>(tbl_size); ++i)
         t[static_cast<int>(i)] = static_cast<std::uint8_t>(bytes[i]);
@@ -192,7 +186,7 @@ TEST_F(CliSeries, CtrlCLetsThePagersBeingWrittenFinish)
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string text = slurp(out);
+    const std::string text = read_text(out);
     EXPECT_NE(text.find("Stopping: no further pager is started; pagers being written finish."), std::string::npos)
         << text;
     EXPECT_NE(text.find("(stopped)."), std::string::npos) << text;
@@ -303,23 +297,23 @@ TEST_F(CliSeries, TheFixedReadPauseComesFromTheOptionOrTheSettingsFile)
     const std::string pause_note = "reads wait a fixed 300 ms before they look for the reply";
 
     ASSERT_EQ(cli({"--simulate", "--trace", trace.string(), "--log", log.string(), "firmware"}).status, 0);
-    EXPECT_NE(slurp(trace).find(wire_note), std::string::npos);
+    EXPECT_NE(read_text(trace).find(wire_note), std::string::npos);
     ASSERT_EQ(cli({"--simulate", "--fixed-read-pause", "--trace", trace.string(), "--log", log.string(), "firmware"})
                   .status,
               0);
-    EXPECT_NE(slurp(trace).find(pause_note), std::string::npos);
+    EXPECT_NE(read_text(trace).find(pause_note), std::string::npos);
 
     // The setting lives beside the program, so this part runs its own copy of it.
     const fs::path program = dir / "rt593-cli";
     fs::copy_file(cli_program(), program);
     std::ofstream(dir / "rt593.conf") << "fixed_read_pause = yes\n";
     ASSERT_EQ(cli({"--simulate", "--trace", trace.string(), "firmware"}, program).status, 0);
-    EXPECT_NE(slurp(trace).find(pause_note), std::string::npos);
+    EXPECT_NE(read_text(trace).find(pause_note), std::string::npos);
     // The log the settings file names, beside the program.
     std::ofstream(dir / "rt593.conf") << "programming_log = shop.jsonl\n";
     const ProgramRun r = cli({"--simulate", "--trace", trace.string(), "write", table.string()}, program);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(slurp(trace).find(wire_note), std::string::npos);
+    EXPECT_NE(read_text(trace).find(wire_note), std::string::npos);
     EXPECT_EQ(records(dir / "shop.jsonl").size(), 1u);
 }
 

@@ -21,15 +21,10 @@ namespace rt593 {
 namespace {
 
 using test::read_bytes;
+using test::read_text;
 using test::write_bytes;
 
 using CliRun = test::ProgramRun;
-
-std::string slurp(const std::filesystem::path& p)
-{
-    const auto b = read_bytes(p);
-    return {b.begin(), b.end()};
-}
 
 class Cli : public ::testing::Test {
 protected:
@@ -391,7 +386,7 @@ TEST_F(PassfileCli, ChangedMasterPasswordReplacesTheDefault)
 
     const CliRun set = run({"master-password", "--set"}, {"RT593_NEW_MASTER_PASSWORD=Sea_Owl7"}, program);
     ASSERT_EQ(set.status, 0) << set.err;
-    const std::string conf = slurp(dir / "rt593.conf");
+    const std::string conf = read_text(dir / "rt593.conf");
     EXPECT_EQ(conf.find("Sea_Owl7"), std::string::npos) << "only a hash is stored";
     EXPECT_NE(conf.find("master_password = pbkdf2-sha256$"), std::string::npos);
 
@@ -402,7 +397,7 @@ TEST_F(PassfileCli, ChangedMasterPasswordReplacesTheDefault)
 
     const CliRun too_long = run({"master-password", "--set"}, {"RT593_NEW_MASTER_PASSWORD=123456789"}, program);
     EXPECT_EQ(too_long.status, 1);
-    EXPECT_EQ(slurp(dir / "rt593.conf"), conf) << "a refused password changes nothing";
+    EXPECT_EQ(read_text(dir / "rt593.conf"), conf) << "a refused password changes nothing";
     // Without a terminal and without the variable nothing can be asked.
     EXPECT_EQ(run({"master-password", "--set"}, {}, program).status, 1);
 }
