@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick fonts-liberation
   dpkg-dev file
+  # The melody preview is heard back through a private sound server in the tests.
+  pulseaudio pulseaudio-utils
 )
 
 die() { echo "setup-deps: $*" >&2; exit 1; }

@@ -16,8 +16,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
+
+#include <utility>
 
 namespace rt593::ui {
 
@@ -40,6 +43,7 @@ constexpr int panel_row_top = 28;
 // One more than the 16 characters a melody box holds, and the frame around its text.
 constexpr int melody_columns = 17;
 constexpr int box_margins = 8;
+constexpr int sound_x = 280;
 
 int melody_box_width(const QFont& font)
 {
@@ -132,6 +136,19 @@ void MusicPage::build()
                       QRect(b.x(), b.y(), b.width() / 2 - 2, b.height()),
                       QRect(b.x() + b.width() / 2, b.y(), b.width() / 2, b.height()));
         }
+    }
+    if (frame) {
+        // Beside "Manual Write", above the Preview column.
+        lblSound_ = make_label(frame, QStringLiteral("lblSound"), QString(),
+                               QRect(sound_x, row_top(1), frame->width() - sound_x - label_x, check_height));
+        QPalette pal = lblSound_->palette();
+        pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        lblSound_->setPalette(pal);
+        connect(output_, &ToneOutput::trouble_changed, lblSound_, [this](const QString& text) {
+            lblSound_->setText(text);
+            // The whole line, where the label is too narrow for it.
+            lblSound_->setToolTip(text);
+        });
     }
     melody_resize();
 }
@@ -236,8 +253,7 @@ void MusicPage::preview(int row)
     if (ctx_.background)
         ctx_.background->setFocus(Qt::OtherFocusReason);
     if (ctx_.st.entry_rejected) {
-        if (t1 && timer1_was_active_)
-            t1->start();
+        resume_timer1();
         return;
     }
     for (QPushButton* b : cmdMusic_) {
@@ -247,8 +263,21 @@ void MusicPage::preview(int row)
     cmdStop_[r]->setEnabled(true);
     const Preview p = rt593::preview(cboMusicType_[r]->currentIndex(), multiple_tone(ctx_.st.table),
                                      txtUser_[r]->text().toStdString());
+    const bool sounds = !p.pass.empty();
     output_->play(p.pass, p.repeats, p.stops_by_itself ? std::function<void()>([this, row] { stop(row); })
                                                        : std::function<void()>());
+    // "Vibration" and "Flash Only" play nothing: their player returns at once, while the
+    // buttons wait for Stop.
+    if (!sounds)
+        resume_timer1();
+}
+
+void MusicPage::resume_timer1()
+{
+    if (std::exchange(timer1_was_active_, false)) {
+        if (QTimer* t1 = ctx_.timer1)
+            t1->start();
+    }
 }
 
 void MusicPage::stop(int row)
@@ -262,11 +291,7 @@ void MusicPage::stop(int row)
     }
     cmdStop_[r]->setEnabled(false);
     output_->stop();
-    if (timer1_was_active_) {
-        if (QTimer* t1 = ctx_.timer1)
-            t1->start();
-    }
-    timer1_was_active_ = false;
+    resume_timer1();
 }
 
 }  // namespace rt593::ui

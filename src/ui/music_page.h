@@ -1,7 +1,8 @@
 // The "Music &&Tone" page: for every capcode and for the reminder (in its panel) a caption,
 // a music type list, a user melody box and Preview/Stop buttons; the three filter match
 // sound rows of the hidden group. The type lists are the catalogue's controls; the page
-// makes them in their rows and shows each row's melody box for "User".
+// makes them in their rows and shows each row's melody box for "User". A line above the
+// Preview buttons says when the preview cannot sound.
 #pragma once
 
 #include "settings/music.h"
@@ -46,6 +47,8 @@ public:
     void stop(int row);
 
     ToneOutput& output() { return *output_; }
+    // Why the preview is silent, shown above the Preview buttons; empty while it sounds.
+    QLabel* sound_line() const { return lblSound_; }
 
     QLabel* caption(int row) const { return lblCapMsc_[static_cast<std::size_t>(row)]; }
     QComboBox* type_list(int row) const { return cboMusicType_[static_cast<std::size_t>(row)]; }
@@ -58,6 +61,8 @@ private:
     bool melody_key_allowed(QKeyEvent* key);
     void melody_left(int row);
     void build_row(int row, QWidget* parent, QRect label, QRect list, QRect box, QRect play, QRect halt);
+    // The player has returned: the connection monitor runs again if the preview stopped it.
+    void resume_timer1();
 
     PageContext ctx_;
     std::array<QLabel*, music_row_count> lblCapMsc_{};
@@ -67,6 +72,7 @@ private:
     std::array<QPushButton*, music_row_count> cmdStop_{};
     std::array<bool, music_row_count> melody_visible_{};
     QLineEdit* txtBeep_ = nullptr;
+    QLabel* lblSound_ = nullptr;
     ToneOutput* output_ = nullptr;
     bool timer1_was_active_ = false;
 };

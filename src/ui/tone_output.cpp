@@ -1,137 +1,134 @@
 #include "ui/tone_output.h"
 
-#ifdef RT593_HAVE_MULTIMEDIA
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QByteArray>
-#include <QMediaDevices>
-
-#include <cmath>
-#endif
+#include "audio/tone_synth.h"
+#include "ui/tone_stream.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace rt593::ui {
 
-#ifdef RT593_HAVE_MULTIMEDIA
-// A square wave, the closest thing to the PC speaker the pager's tones were made for.
-struct ToneOutput::Sound {
-    static constexpr int rate = 44100;
-    static constexpr qint16 amplitude = 6000;
+namespace {
 
-    std::unique_ptr<QAudioSink> sink;
-    QBuffer buffer;
-    bool tried = false;
+// How often the preview looks at the stream: the end steps of a preview that ends by
+// itself follow its last sound within this.
+constexpr int watch_ms = 10;
+// A device that has not played a preview this long after its end is not playing at all.
+constexpr qint64 stall_ms = 2000;
 
-    bool ready()
-    {
-        if (!tried) {
-            tried = true;
-            const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-            if (!device.isNull()) {
-                QAudioFormat format;
-                format.setSampleRate(rate);
-                format.setChannelCount(1);
-                format.setSampleFormat(QAudioFormat::Int16);
-                if (device.isFormatSupported(format))
-                    sink = std::make_unique<QAudioSink>(device, format);
-            }
-        }
-        return sink != nullptr;
-    }
+}  // namespace
 
-    void tone(int hz, int ms)
-    {
-        silence();
-        if (hz <= 0 || ms <= 0 || !ready())
-            return;
-        const int samples = rate * ms / 1000;
-        QByteArray data(static_cast<qsizetype>(samples) * 2, Qt::Uninitialized);
-        auto* out = reinterpret_cast<qint16*>(data.data());
-        const double half_period = rate / (2.0 * hz);
-        for (int i = 0; i < samples; ++i) {
-            const bool high = static_cast<long>(std::floor(i / half_period)) % 2 == 0;
-            out[i] = high ? amplitude : static_cast<qint16>(-amplitude);
-        }
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        sink->start(&buffer);
-    }
-
-    void silence()
-    {
-        if (sink)
-            sink->stop();
-        buffer.close();
-    }
-};
-
-bool ToneOutput::has_sound() { return true; }
-#else
-struct ToneOutput::Sound {
-    void tone(int, int) {}
-    void silence() {}
-};
-
-bool ToneOutput::has_sound() { return false; }
-#endif
-
-ToneOutput::ToneOutput(QObject* parent) : QObject(parent), sound_(std::make_unique<Sound>())
+ToneOutput::ToneOutput(QObject* parent) : QObject(parent)
 {
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &ToneOutput::next);
+    watch_.setInterval(watch_ms);
+    watch_.setTimerType(Qt::PreciseTimer);
+    connect(&watch_, &QTimer::timeout, this, &ToneOutput::tick);
+    connect(&sink_, &ToneSink::lost, this, &ToneOutput::go_silent);
 }
 
 ToneOutput::~ToneOutput()
 {
-    timer_.stop();
-    sound_->silence();
+    watch_.stop();
+    sink_.close();
+}
+
+void ToneOutput::set_trouble(const QString& text)
+{
+    if (text == trouble_)
+        return;
+    trouble_ = text;
+    emit trouble_changed(trouble_);
 }
 
 void ToneOutput::play(ToneSteps pass, bool repeat, std::function<void()> finished)
 {
     stop();
-    pass_ = std::move(pass);
-    pos_ = 0;
-    repeat_ = repeat;
-    finished_ = std::move(finished);
     playing_ = true;
-    if (!pass_.empty())
-        next();
+    finished_ = std::move(finished);
+    if (pass.empty())
+        return;
+    auto synth = std::make_unique<ToneSynth>(std::move(pass), repeat);
+    synth->on_step = [this](const ToneStep& s) {
+        if (on_step)
+            on_step(s);
+    };
+    stream_ = new ToneStream(std::move(synth), this);
+    stream_->on_samples = [this](std::span<const std::int16_t> s) {
+        if (on_samples)
+            on_samples(s);
+    };
+    clock_.start();
+    silent_from_ = 0;
+    const QString why = sink_.open(stream_, stream_->synth().rate());
+    sounding_ = why.isEmpty();
+    set_trouble(why);
+    watch_.start();
 }
 
 void ToneOutput::stop()
 {
     playing_ = false;
-    timer_.stop();
-    sound_->silence();
+    watch_.stop();
+    sink_.close();
+    sounding_ = false;
+    if (stream_) {
+        // The output it fed may still hold it until the event loop runs again.
+        stream_->deleteLater();
+        stream_ = nullptr;
+    }
 }
 
-void ToneOutput::next()
+void ToneOutput::go_silent(const QString& why)
 {
-    if (!playing_)
-        return;
-    if (pos_ >= pass_.size()) {
-        if (!repeat_) {
-            stop();
-            // Last: the callback may start another preview.
-            if (auto done = std::exchange(finished_, {}))
-                done();
-            return;
-        }
-        pos_ = 0;
+    sink_.close();
+    sounding_ = false;
+    if (stream_) {
+        silent_from_ = stream_->synth().position();
+        clock_.restart();
     }
-    const ToneStep step = pass_[pos_++];
-    if (on_step)
-        on_step(step);
-    if (step.hz > 0)
-        sound_->tone(step.hz, step.ms);
-    else
-        sound_->silence();
-    timer_.start(std::max(0, step.ms));
+    set_trouble(why);
+}
+
+void ToneOutput::finish()
+{
+    auto done = std::exchange(finished_, {});
+    stop();
+    // Last: the callback may start another preview.
+    if (done)
+        done();
+}
+
+void ToneOutput::tick()
+{
+    if (!stream_)
+        return;
+    const ToneSynth& synth = stream_->synth();
+    std::int64_t heard = 0;
+    if (sounding_) {
+        heard = sink_.played();
+    } else {
+        // Taken at the pace a device would take them.
+        const std::int64_t due = silent_from_ + clock_.nsecsElapsed() / 1000 * synth.rate() / 1000000;
+        std::int64_t missing = due - synth.position();
+        QByteArray scratch;
+        while (missing > 0) {
+            const std::int64_t n = std::min<std::int64_t>(missing, synth.rate());
+            scratch.resize(static_cast<qsizetype>(n * 2));
+            stream_->read(scratch.data(), scratch.size());
+            missing -= n;
+        }
+        heard = synth.position();
+    }
+    const auto end = synth.end();
+    if (!end)
+        return;
+    if (heard >= *end) {
+        finish();
+    } else if (sounding_ && clock_.elapsed() > *end * 1000 / synth.rate() + stall_ms) {
+        set_trouble(QStringLiteral("The sound output stopped playing: the preview ended without it."));
+        finish();
+    }
 }
 
 }  // namespace rt593::ui

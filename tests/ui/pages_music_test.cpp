@@ -1,13 +1,17 @@
 // The "Music &&Tone" page on the real window: type lists and their codes, melody boxes in
 // both forms with their key checks, the Long pair's second row, the reminder row and the
-// preview with its Stop button.
+// preview with its Stop button, the connection monitor around it and its line when no
+// sound output can be had. How a preview sounds on a real output: tests/sound.
 #include "pages_support.h"
 
+#include "audio/tone_synth.h"
 #include "settings/music.h"
+#include "support/tone_analysis.h"
 #include "table/factory.h"
 #include "table/memory_map.h"
 #include "ui/tone_output.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -27,11 +31,14 @@ protected:
         out = w.binding->findChild<ui::ToneOutput*>();
         ASSERT_NE(out, nullptr);
         out->on_step = [this](const ToneStep& s) { steps.push_back(s); };
+        out->on_samples = [this](std::span<const std::int16_t> s) { samples.insert(samples.end(), s.begin(), s.end()); };
     }
     void TearDown() override
     {
-        if (out)
+        if (out) {
             out->on_step = {};
+            out->on_samples = {};
+        }
     }
     QComboBox* type(int row) { return combo(QStringLiteral("cboMusicType(%1)").arg(row)); }
     QLineEdit* melody(int row) { return box(QStringLiteral("txtUser(%1)").arg(row)); }
@@ -47,6 +54,8 @@ protected:
 
     ui::ToneOutput* out = nullptr;
     std::vector<ToneStep> steps;
+    // Every sample the preview handed to the output (or to the clock that stands in for it).
+    std::vector<std::int16_t> samples;
 };
 
 TEST_F(MusicPageTest, EveryRowHasItsListCaptionAndPlace)
@@ -212,11 +221,11 @@ TEST_F(MusicPageTest, PreviewPlaysUntilStop)
     EXPECT_TRUE(halt(2)->isEnabled());
     EXPECT_FALSE(timer1->isActive());
     EXPECT_TRUE(out->playing());
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps[0], (ToneStep{2740, 240}));
-    // The window stays usable between the steps.
-    QTest::qWait(300);
+    // The window stays usable while the melody plays.
+    QTest::qWait(400);
+    EXPECT_FALSE(timer1->isActive());
     ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[0], (ToneStep{2740, 240}));
     EXPECT_EQ(steps[1], (ToneStep{0, 120}));
 
     halt(2)->click();
@@ -225,33 +234,77 @@ TEST_F(MusicPageTest, PreviewPlaysUntilStop)
     for (int r = 0; r < music_row_count; ++r)
         EXPECT_TRUE(play(r)->isEnabled()) << r;
     EXPECT_TRUE(timer1->isActive());
-    const std::size_t played = steps.size();
+    const std::size_t played = samples.size();
     QTest::qWait(200);
-    EXPECT_EQ(steps.size(), played);
+    EXPECT_EQ(samples.size(), played);
+    // What went out: the pattern's 240 ms tone, then silence.
+    const auto heard = test::hear(samples, tone_rate);
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard[0].length, sample_at_ms(240, tone_rate));
+    EXPECT_NEAR(heard[0].hz, 2740, 2740 * 0.005);
+    EXPECT_EQ(heard[1].hz, 0);
+}
+
+TEST_F(MusicPageTest, WithoutSoundOutputThePageSaysSoAndKeepsTheTime)
+{
+    // This test program reaches no sound server (no_sound_server.cpp).
+    QLabel* line = get<QLabel>(QStringLiteral("lblSound"));
+    EXPECT_TRUE(line->text().isEmpty());
+    choose(QStringLiteral("cboMusicType(3)"), QStringLiteral("Discrete Beep"));
+    QElapsedTimer clock;
+    clock.start();
+    play(3)->click();
+    EXPECT_EQ(line->text(), QStringLiteral("No sound output found: the preview plays silently."));
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->toolTip(), line->text());
+    EXPECT_TRUE(rec.boxes.empty());
+    // Silent, it still ends after its 100 ms, and the next preview looks for a device again.
+    QTRY_VERIFY_WITH_TIMEOUT(play(3)->isEnabled(), 2000);
+    EXPECT_GE(clock.elapsed(), 100);
+    play(3)->click();
+    EXPECT_FALSE(line->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(play(3)->isEnabled(), 2000);
 }
 
 TEST_F(MusicPageTest, DiscreteBeepStopsByItself)
 {
     choose(QStringLiteral("cboMusicType(3)"), QStringLiteral("Discrete Beep"));
+    QTimer* timer1 = w.form->Timer1;
+    timer1->start();
     play(3)->click();
     EXPECT_FALSE(previews_enabled());
+    EXPECT_FALSE(timer1->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!out->playing(), 2000);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0], (ToneStep{2740, 100}));
     EXPECT_TRUE(play(3)->isEnabled());
     EXPECT_FALSE(halt(3)->isEnabled());
+    EXPECT_TRUE(timer1->isActive());
+    // Its whole tone went out before the end steps ran.
+    const auto heard = test::tones_only(test::hear(samples, tone_rate));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].length, 4410);
 }
 
-TEST_F(MusicPageTest, VibrationPlaysNothingAndWaitsForStop)
+TEST_F(MusicPageTest, VibrationAndFlashOnlyPlayNothingAndWaitForStop)
 {
-    choose(QStringLiteral("cboMusicType(3)"), QStringLiteral("Vibration"));
-    play(3)->click();
-    QTest::qWait(150);
-    EXPECT_TRUE(steps.empty());
-    EXPECT_FALSE(previews_enabled());
-    EXPECT_TRUE(halt(3)->isEnabled());
-    halt(3)->click();
-    EXPECT_TRUE(previews_enabled());
+    QTimer* timer1 = w.form->Timer1;
+    for (const char* type : {"Vibration", "Flash Only"}) {
+        SCOPED_TRACE(type);
+        choose(QStringLiteral("cboMusicType(3)"), QString::fromLatin1(type));
+        timer1->start();
+        play(3)->click();
+        // Nothing plays, so the connection monitor runs on at once.
+        EXPECT_TRUE(timer1->isActive());
+        QTest::qWait(150);
+        EXPECT_TRUE(steps.empty());
+        EXPECT_TRUE(samples.empty());
+        EXPECT_FALSE(previews_enabled());
+        EXPECT_TRUE(halt(3)->isEnabled());
+        halt(3)->click();
+        EXPECT_TRUE(previews_enabled());
+        EXPECT_TRUE(timer1->isActive());
+    }
 }
 
 TEST_F(MusicPageTest, ReminderRowShowsBeepUntilItsToneIsSelectable)
