@@ -74,6 +74,8 @@ TEST_F(CommandLine, ValuesAfterASpaceOrAnEqualsSign)
     EXPECT_EQ(run({"--simulate", "--passfile", passfile.string(), "read", "--output", read_too.string()}).status, 0);
     EXPECT_TRUE(fs::exists(read));
     EXPECT_TRUE(fs::exists(read_too));
+    // The value after a space is the next argument, whatever it looks like.
+    EXPECT_EQ(run({"--port", "--simulate", "show", table.string()}).status, 0);
 }
 
 TEST_F(CommandLine, ArgumentsReachTheCommandByteForByte)
