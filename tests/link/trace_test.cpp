@@ -1,6 +1,7 @@
 // The `--trace` file of rt593-cli: what it hides, and how it is made on disk.
 #include "cli/pager_trace.h"
 
+#include "files/temp_dir.h"
 #include "link/frames.h"
 #include "table/memory_map.h"
 
@@ -20,12 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using cli::FrameTrace;
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class TempFolder {
 public:
@@ -100,7 +95,7 @@ TEST_F(Trace, PasswordCellsOfAReadReplyAreHiddenWhateverComesBeforeIt)
                 }
                 trace->end_received();
             }
-            const std::string log = slurp(file);
+            const std::string log = read_text(file);
             const std::string label = std::string(c.what) + (byte_by_byte ? ", byte by byte" : ", at once");
             EXPECT_EQ(log.find(password_hex), std::string::npos) << label << "\n" << log;
             EXPECT_EQ(log.find("37 51"), std::string::npos) << label;
@@ -118,7 +113,7 @@ TEST_F(Trace, ALateReplyToTheReadBeforeIsHiddenToo)
         trace->sent(read_request(block_at + block_size, block_size));
         trace->received(read_reply(block_with_password()));
     }
-    EXPECT_EQ(slurp(file).find(password_hex), std::string::npos) << slurp(file);
+    EXPECT_EQ(read_text(file).find(password_hex), std::string::npos) << read_text(file);
 }
 
 TEST_F(Trace, PasswordCellsOfAWriteRequestAreHidden)
@@ -132,7 +127,7 @@ TEST_F(Trace, PasswordCellsOfAWriteRequestAreHidden)
         // Cells elsewhere are shown as they are.
         trace->sent(write_request(0, password));
     }
-    const std::string log = slurp(file);
+    const std::string log = read_text(file);
     auto count = [&](const std::string& text) {
         std::size_t n = 0;
         for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
@@ -160,7 +155,7 @@ TEST_F(Trace, ReplacesAnExistingFileAsAPrivateOne)
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    const std::string log = slurp(file);
+    const std::string log = read_text(file);
     EXPECT_EQ(log.find("old contents"), std::string::npos);
     EXPECT_NE(log.find("-- hello"), std::string::npos);
 
@@ -188,7 +183,7 @@ TEST_F(Trace, RefusesALinkOrAPipeAndLeavesThemAlone)
     EXPECT_FALSE(FrameTrace::create(file.string(), error));
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
-    EXPECT_EQ(slurp(precious), "table");
+    EXPECT_EQ(read_text(precious), "table");
     EXPECT_TRUE(fs::is_symlink(file));
 
     // A link to a file that does not exist yet is not followed to create it either.
