@@ -6,6 +6,7 @@ set -uo pipefail
 packages=(
   cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick fonts-liberation
+  clang libclang-rt-14-dev  # the fuzzers (fuzz/run.sh)
   dpkg-dev file
   # The melody preview is heard back through a private sound server in the tests.
   pulseaudio pulseaudio-utils

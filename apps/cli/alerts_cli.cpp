@@ -274,7 +274,8 @@ EditResult set_password(TableControls& controls, std::string_view raw_key, std::
 const RegisterSetKeys password_keys{SetKeyFamily{
     "password | rw-password",
     "password: the manual-write \"Password(4 Dec)\", up to four decimal digits, stored right-aligned (12 is\n"
-    "0012). rw-password: the pager's \"R/W Password\", exactly 6 characters (731946 means no password).",
+    "0012). rw-password: the pager's \"R/W Password\", exactly 6 printable ASCII characters (letters, digits, the\n"
+    "space, punctuation; the pager reads any other character as no password); 731946 means no password.",
     set_password}};
 
 EditResult set_filter(TableControls& controls, std::string_view key, std::string_view value, UserPrompt& prompt)

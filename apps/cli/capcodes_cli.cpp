@@ -25,19 +25,6 @@ namespace {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-std::optional<int> small_number(std::string_view s)
-{
-    if (s.empty() || s.size() > 3)
-        return std::nullopt;
-    int n = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
 // The capcode controls as the window shows them right after opening the table.
 CapcodeState loaded_state(const PagerTable& t)
 {
@@ -124,27 +111,17 @@ EditResult refused(std::string message) { return {EditStatus::Refused, std::move
 std::optional<int> key_number(std::string_view key, std::string_view name, std::string_view alias,
                               std::string_view array, int first_index, int count)
 {
-    const std::string k = lower(key);
-    auto tail = [&](std::string_view prefix) -> std::optional<int> {
-        if (k.size() <= prefix.size() || k.compare(0, prefix.size(), prefix) != 0)
-            return std::nullopt;
-        return small_number(std::string_view(k).substr(prefix.size()));
-    };
-    std::optional<int> n = tail(std::string(name) + ".");
-    if (!n && !alias.empty())
-        n = tail(std::string(alias) + "-");
-    if (!n && !array.empty()) {
-        const std::string prefix = lower(array) + "(";
-        if (k.size() > prefix.size() + 1 && k.compare(0, prefix.size(), prefix) == 0 && k.back() == ')') {
-            const auto index = small_number(std::string_view(k).substr(prefix.size(), k.size() - prefix.size() - 1));
-            if (index && *index >= first_index && *index < first_index + count)
-                return *index - first_index + 1;
-            return std::nullopt;
-        }
+    if (const auto n = numbered_key(key, name, alias, count))
+        return n;
+    const std::string k = lower(trim(key));
+    const std::string prefix = lower(array) + "(";
+    if (!array.empty() && k.size() > prefix.size() + 1 && k.compare(0, prefix.size(), prefix) == 0 && k.back() == ')') {
+        const std::string_view inside = std::string_view(k).substr(prefix.size(), k.size() - prefix.size() - 1);
+        const auto index = inside.size() <= 3 ? number(inside) : std::nullopt;
+        if (index && *index >= first_index && *index < first_index + count)
+            return *index - first_index + 1;
     }
-    if (n && (*n < 1 || *n > count))
-        return -1;
-    return n;
+    return std::nullopt;
 }
 
 // Edits of a row the window hides or disables are refused: the window offers no way to

@@ -46,7 +46,7 @@ void print_help()
         "  Values: a check box takes on or off (also 1/0, yes/no, true/false,\n"
         "  checked/unchecked, ticked/unticked); a list takes the text of an entry (not\n"
         "  case-sensitive; spaces, '-', '_' and '.' do not count) or, when no entry has\n"
-        "  that text, the entry's 0-based index.\n"
+        "  that text, the entry's 0-based index, in digits (a sign is refused).\n"
         "  A box or list whose value changes runs the rules its change runs in the\n"
         "  window (\"Push Key Lamp On Enable\" also sets cell 944, \"Filter to Maildrop\"\n"
         "  sets capcode 2 to Personal, ...); a value it shows already only writes its field.\n"

@@ -46,8 +46,12 @@ std::optional<int> list_position(const Control& c, const PagerTable& t, std::str
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (lower(trim(entries[i])) == lower(wanted))
             return static_cast<int>(i);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!loose(wanted).empty() && loose(entries[i]) == loose(wanted))
+    // Spaces and marks do not count between words; a value without letters is a number
+    // (or an entry's exact text), so that "-2" never reaches entry "2" this way.
+    const bool has_letter = std::any_of(wanted.begin(), wanted.end(),
+                                        [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
+    for (std::size_t i = 0; has_letter && i < entries.size(); ++i)
+        if (loose(entries[i]) == loose(wanted))
             return static_cast<int>(i);
     const auto n = number(wanted);
     if (!n)
@@ -122,10 +126,12 @@ std::optional<int> numbered_key(std::string_view key, std::string_view prefix, s
         if (head.empty() || k.size() <= head.size() || k.compare(0, head.size(), head) != 0)
             continue;
         const std::string_view tail = std::string_view(k).substr(head.size());
-        if (tail.size() > 3 || !std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (signed_number(tail))
+            return -1;  // out of range: no capcode, pair or row counts below 1
+        const auto n = tail.size() <= 3 ? number(tail) : std::nullopt;
+        if (!n)
             return std::nullopt;
-        const auto n = number(tail);
-        return n && *n >= 1 && *n <= count ? *n : -1;
+        return *n >= 1 && *n <= count ? *n : -1;
     }
     return std::nullopt;
 }

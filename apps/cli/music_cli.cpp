@@ -61,10 +61,12 @@ std::optional<std::pair<int, std::string>> music_key(std::string_view key)
     const auto dot = rest.find('.');
     if (dot == std::string_view::npos)
         return std::nullopt;
-    const auto row = number(rest.substr(0, dot));
-    if (!row)
+    const std::string_view row_text = rest.substr(0, dot);
+    const auto row = number(row_text);
+    if (!row && !signed_number(row_text))
         return std::nullopt;
-    return std::pair{*row, std::string(rest.substr(dot + 1))};
+    // A row with a sign is out of range, as one past the last is.
+    return std::pair{row.value_or(-1), std::string(rest.substr(dot + 1))};
 }
 
 constexpr std::string_view bad_row = "music.R takes a row R from 0 to 19.";

@@ -2,6 +2,7 @@
 // and ports. Each starts as the program does: the start-up password, then the board
 // search; the operations are the ones the programming window runs.
 #include "cli_common.h"
+#include "cli_text.h"
 #include "cli_registry.h"
 #include "pager_boards.h"
 #include "pager_session.h"
@@ -12,7 +13,6 @@
 #include "settings/capcodes.h"
 #include "table/factory.h"
 
-#include <charconv>
 #include <iostream>
 #include <unistd.h>
 
@@ -188,9 +188,8 @@ int run_read(const Args& args)
 
 std::optional<int> series_count(const std::string& text)
 {
-    int n = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc{} || ptr != text.data() + text.size() || n < 1)
+    const auto n = number(text);
+    if (!n || *n < 1)
         return std::nullopt;
     return n;
 }

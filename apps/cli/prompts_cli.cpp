@@ -106,9 +106,9 @@ EditResult apply_prompt(TableControls& controls, std::string_view key, std::stri
         rest.remove_suffix(6);
     }
     const auto index = number(rest);
-    if (!index)
+    if (!index && !signed_number(rest))
         return not_mine();
-    const PromptBox* box = find_prompt_box(*index);
+    const PromptBox* box = index ? find_prompt_box(*index) : nullptr;
     if (!box)
         return refused("There is no prompt box " + std::string(rest) + ".");
     if (box->hidden)

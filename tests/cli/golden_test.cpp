@@ -4,7 +4,7 @@
 // writes the files again with RT593_UPDATE_GOLDEN=1 and commits them with the change.
 #include "files/table_file.h"
 #include "files/temp_dir.h"
-#include "support/run_program.h"
+#include "support/cli_program.h"
 #include "table/factory.h"
 #include "support/param_name.h"
 
@@ -21,8 +21,8 @@ namespace rt593 {
 namespace {
 
 namespace fs = std::filesystem;
+using test::read_text;
 
-const fs::path cli = fs::path(RT593_BIN_DIR) / "rt593-cli";
 const fs::path golden_dir = fs::path(RT593_GOLDEN_DIR);
 
 // A table with bytes no editor writes: every list and box meets values outside its
@@ -93,12 +93,6 @@ const GoldenCase cases[] = {
     {"erased", {}, erased_table},
 };
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The temporary folder differs between runs; the output names it by a fixed word.
 std::string without(std::string text, const std::string& dir)
 {
@@ -111,9 +105,8 @@ void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {
 protected:
-    void SetUp() override { ASSERT_TRUE(fs::exists(cli)) << "rt593-cli is not built"; }
 
-    test::ProgramRun run(const std::vector<std::string>& args) { return test::run_program(cli, args); }
+    test::ProgramRun run(const std::vector<std::string>& args) { return test::run_cli(args); }
 
     // The output with its exit status, compared with (or written into) the golden file.
     void expect_golden(const std::string& file, const test::ProgramRun& r)
@@ -127,7 +120,7 @@ protected:
             return;
         }
         ASSERT_TRUE(fs::exists(path)) << path << " is missing; RT593_UPDATE_GOLDEN=1 writes it";
-        const std::string want = slurp(path);
+        const std::string want = read_text(path);
         if (got == want)
             return;
         // Name the first line that differs rather than printing two whole files.

@@ -1,10 +1,11 @@
 // The alert, menu, password and filter keys of rt593-cli on real table files.
-#include "frequency_cli_fixture.h"
+#include "table_cli_fixture.h"
 
-namespace rt593::testing {
+namespace rt593 {
 namespace {
 
-using AlertsCli = TableCli;
+using AlertsCli = test::TableCli;
+using test::CliRun;
 
 TEST_F(AlertsCli, SelectorsStoreTheirItemValues)
 {
@@ -131,6 +132,25 @@ TEST_F(AlertsCli, RwPasswordNeedsSixCharactersAndIsMasked)
     EXPECT_EQ(json_value(show_json(), {"rw_password"}), "731946");
 }
 
+TEST_F(AlertsCli, RwPasswordTakesPrintableAsciiOnly)
+{
+    ASSERT_EQ(set({"rw-password=Ab3 ~x"}).status, 0);
+    const auto before = bytes();
+    for (const std::string& secret : {std::string("abcd\xC3\xA9" "1"), std::string("\xE2\x82\xAC" "12345"),
+                                      std::string("abc\x01" "ef"), std::string("abc\x7F" "ef"),
+                                      std::string("abcd\xE9" "1")}) {
+        const CliRun r = set({"rw-password=" + secret});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("may hold only printable ASCII characters"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("rw-password: refused"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(secret), std::string::npos) << r.err;
+        EXPECT_EQ(bytes(), before);
+    }
+    // "731946" stays the pager's "no password".
+    ASSERT_EQ(set({"rw-password=731946"}).status, 0);
+    EXPECT_EQ(json_value(show_json(), {"rw_password"}), "731946");
+}
+
 TEST_F(AlertsCli, RefusalsNameTheKeyButNeverEchoTheValue)
 {
     for (const std::string edit : {"rw-password=s3cr7", "password=98765"}) {
@@ -175,4 +195,4 @@ TEST_F(AlertsCli, FilterWordsAndTheirLengths)
 }
 
 }  // namespace
-}  // namespace rt593::testing
+}  // namespace rt593
