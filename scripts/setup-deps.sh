@@ -6,7 +6,9 @@ set -uo pipefail
 packages=(
   cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick fonts-liberation
-  dpkg-dev file libyaml-cpp-dev
+  clang libclang-rt-14-dev  # the fuzzers (fuzz/run.sh)
+  dpkg-dev file
+  libyaml-cpp-dev  # configurations as text (export, import)
   # The melody preview is heard back through a private sound server in the tests.
   pulseaudio pulseaudio-utils
 )

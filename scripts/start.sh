@@ -37,8 +37,8 @@ user_password="${RT593_USER_PASSWORD:-1A2345}"
 
 # The program does not start without a password file beside it.
 if [ ! -f "$bin/pager.dat" ]; then
-  RT593_MASTER_PASSWORD="$master" "$bin/rt593-cli" passfile -o "$bin/pager.dat" \
-      --level 1 --password "$user_password" --delay 30 \
+  RT593_MASTER_PASSWORD="$master" RT593_USER_PASSWORD="$user_password" \
+      "$bin/rt593-cli" passfile -o "$bin/pager.dat" --level 1 --delay 30 \
     || die "making $bin/pager.dat failed (is RT593_MASTER_PASSWORD the master password?)"
   echo "start.sh: made $bin/pager.dat for a level-1 user with the password $user_password"
 fi

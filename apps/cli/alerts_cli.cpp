@@ -40,20 +40,25 @@ std::string selector_text(std::span<const ListEntry> items, std::optional<int> i
     return "(no item for the stored value " + std::to_string(stored) + ")";
 }
 
-void add_alerts(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+constexpr PageFrame status_frame{1, frames::status};
+constexpr PageFrame alerts_frame{1, frames::alerts};
+constexpr PageFrame menu_frame{1, frames::menu};
+
+void add_alerts(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
+    const auto text = [&out](std::string line) { out.add(alerts_frame, std::move(line)); };
     QJsonObject alerts;
+    // The reminder's list is a bound control: `show` prints it with the frame's others.
     const int rdc = rdc_shown_index(t);
     alerts["reminder"] = selector_json(lists::reminder_durations, rdc, reminder_value(t));
-    text.push_back(std::string(reminder_label) + ": " + selector_text(lists::reminder_durations, rdc, reminder_value(t)));
 
     const auto person = person_alert_index(t);
     alerts["personal_alert"] = selector_json(lists::personal_alerts, person, t[mem::personal_alert]);
-    text.push_back(std::string(personal_alert_label) + ": " + selector_text(lists::personal_alerts, person, t[mem::personal_alert]));
+    text(std::string(personal_alert_label) + ": " + selector_text(lists::personal_alerts, person, t[mem::personal_alert]));
 
     const int ora = ora_index(t);
     QJsonObject ora_json = selector_json(lists::out_of_range_alerts, ora, ora == 0 ? 0 : t[mem::out_of_range_time]);
-    text.push_back(std::string(out_of_range_label) + ": " + std::string(lists::out_of_range_alerts[static_cast<std::size_t>(ora)].text));
+    text(std::string(out_of_range_label) + ": " + std::string(lists::out_of_range_alerts[static_cast<std::size_t>(ora)].text));
     alerts["out_of_range"] = ora_json;
 
     const int slc = slc_index(t);
@@ -61,18 +66,18 @@ void add_alerts(const PagerTable& t, QJsonObject& json, std::vector<std::string>
     slc_json["item"] = q(lists::sequential_lockouts[static_cast<std::size_t>(slc)]);
     slc_json["value"] = slc;
     alerts["sequential_lockout"] = slc_json;
-    text.push_back(std::string(sequential_lockout_label) + ": " + std::string(lists::sequential_lockouts[static_cast<std::size_t>(slc)]));
+    text(std::string(sequential_lockout_label) + ": " + std::string(lists::sequential_lockouts[static_cast<std::size_t>(slc)]));
 
     const auto lamp = read_Lamp(t);
     alerts["lamp"] = selector_json(lists::lamp_times, lamp, t[mem::lamp_time]);
-    text.push_back("Lamp time: " + selector_text(lists::lamp_times, lamp, t[mem::lamp_time]));
+    out.add(status_frame, "Lamp time: " + selector_text(lists::lamp_times, lamp, t[mem::lamp_time]));
 
     int default_tone = 0;
     const ToneFill tone = read_SetAlarm(t, default_tone);
     QJsonObject tone_json = selector_json(lists::alert_types, tone.index, t[mem::default_alert_type]);
     tone_json["shown"] = tone.visible;
     alerts["default_alert_type"] = tone_json;
-    text.push_back("Default alert type: " + selector_text(lists::alert_types, tone.index, t[mem::default_alert_type])
+    out.add(menu_frame, "Default alert type: " + selector_text(lists::alert_types, tone.index, t[mem::default_alert_type])
                    + (tone.visible ? "" : " (not shown)"));
     json["alerts"] = alerts;
 
@@ -82,23 +87,24 @@ void add_alerts(const PagerTable& t, QJsonObject& json, std::vector<std::string>
     for (int level = 0; level < 3; ++level) {
         const auto index = read_BatLev(t, level);
         battery[q(names[static_cast<std::size_t>(level)])] = selector_json(battery_list, index, t[mem::battery_levels.at + level]);
-        text.push_back(std::string(battery_labels[static_cast<std::size_t>(level)]) + ": "
-                       + selector_text(battery_list, index, t[mem::battery_levels.at + level]));
+        out.add(status_frame, std::string(battery_labels[static_cast<std::size_t>(level)]) + ": "
+                                  + selector_text(battery_list, index, t[mem::battery_levels.at + level]));
     }
     battery["rising"] = battery_levels_rising(t);
     if (!battery_levels_rising(t))
-        text.push_back(std::string(msg_battery_order));
+        out.add(status_frame, std::string(msg_battery_order));
     json["battery"] = battery;
 
     const int loaded = loaded_contrast_of(t);
     const int level = loaded < contrast_min ? contrast_min : loaded;
     json["contrast"] = level;
-    text.push_back(std::string(contrast_label) + ": " + std::to_string(level)
+    text(std::string(contrast_label) + ": " + std::to_string(level)
                    + (level != t[mem::contrast] ? " (stored " + std::to_string(t[mem::contrast]) + ")" : ""));
 }
 
-void add_menu(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+void add_menu(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
+    const auto text = [&out](std::string line) { out.add(menu_frame, std::move(line)); };
     const MenuBoxes boxes = read_menu_boxes(t);
     QJsonArray menu;
     std::string ticked;
@@ -121,24 +127,26 @@ void add_menu(const PagerTable& t, QJsonObject& json, std::vector<std::string>& 
     }
     json["menu_list"] = list;
     json["menu_all_items"] = get_field(t, mem::menu_all_items) == 1;
-    text.push_back("Menu Of Pager, ticked: " + (ticked.empty() ? std::string("none") : ticked));
-    text.push_back("Menu list (248..254): " + list_text);
+    text("Menu Of Pager, ticked: " + (ticked.empty() ? std::string("none") : ticked));
+    text("Menu list (248..254): " + list_text);
 }
 
-void add_passwords(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+void add_passwords(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
     // The manual-write password is a secret of the pager's keypad: `show` output ends
     // up in scripts and bug reports, so it is never printed.
     const std::string manual(manual_password_max_length, '*');
     json["manual_write_password"] = q(manual);
-    text.push_back(std::string(manual_password_label) + ": " + manual);
+    out.add({1, frames::manual_write}, std::string(manual_password_label) + ": " + manual);
     const std::string rw = read_pass1(t).shown();
     json["rw_password"] = q(rw);
-    text.push_back(std::string(rw_password_label) + ": " + rw);
+    out.add({0, frames::auto_increase}, std::string(rw_password_label) + ": " + rw);
 }
 
-void add_filters(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+// The filter match words are kept by controls the window never shows.
+void add_filters(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
+    const auto text = [&out](std::string line) { out.add({outside_page, {}}, std::move(line)); };
     QJsonArray filters;
     const auto words = read_Prio_Word(t);
     for (int w = 0; w < filter_word_count; ++w) {
@@ -147,8 +155,10 @@ void add_filters(const PagerTable& t, QJsonObject& json, std::vector<std::string
         o["word"] = w + 1;
         o["text"] = q(word);
         o["length"] = q(filter_length_label(word));
+        // What the length byte holds: it can disagree with the word shown (an erased table).
+        o["length_byte"] = t[mem::filter_words[static_cast<std::size_t>(w)].length.at];
         filters.append(o);
-        text.push_back(std::string(filter_word_labels[static_cast<std::size_t>(w)]) + " \"" + word + "\" "
+        text(std::string(filter_word_labels[static_cast<std::size_t>(w)]) + " \"" + word + "\" "
                        + std::string(filter_length_caption) + " " + filter_length_label(word));
     }
     json["filters"] = filters;
@@ -235,8 +245,9 @@ const RegisterControlKeys menu_keys{ControlKeyFamily{
 
 // ---- Settings with code of their own
 
-EditResult set_contrast(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult set_contrast(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     if (lower(key) != "contrast")
         return {};
     const auto level = number(trim(value));
@@ -249,8 +260,9 @@ EditResult set_contrast(PagerTable& t, std::string_view key, std::string_view va
 
 const RegisterSetKeys contrast_keys{SetKeyFamily{"contrast", "Screen Contrast: a level from 1 to 8.", set_contrast}};
 
-EditResult set_password(PagerTable& t, std::string_view raw_key, std::string_view value, UserPrompt& prompt)
+EditResult set_password(TableControls& controls, std::string_view raw_key, std::string_view value, UserPrompt& prompt)
 {
+    PagerTable& t = controls.table();
     const std::string key = lower(raw_key);
     if (key == "password")
         return from_outcome(store_pass(t, value), prompt);
@@ -262,11 +274,13 @@ EditResult set_password(PagerTable& t, std::string_view raw_key, std::string_vie
 const RegisterSetKeys password_keys{SetKeyFamily{
     "password | rw-password",
     "password: the manual-write \"Password(4 Dec)\", up to four decimal digits, stored right-aligned (12 is\n"
-    "0012). rw-password: the pager's \"R/W Password\", exactly 6 characters (731946 means no password).",
+    "0012). rw-password: the pager's \"R/W Password\", exactly 6 printable ASCII characters (letters, digits, the\n"
+    "space, punctuation; the pager reads any other character as no password); 731946 means no password.",
     set_password}};
 
-EditResult set_filter(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
+EditResult set_filter(TableControls& controls, std::string_view key, std::string_view value, UserPrompt& prompt)
 {
+    PagerTable& t = controls.table();
     for (int w = 0; w < filter_word_count; ++w)
         if (lower(key) == "filter." + std::to_string(w + 1))
             return from_outcome(store_filter_word(t, w, value), prompt);

@@ -25,19 +25,6 @@ namespace {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-std::optional<int> small_number(std::string_view s)
-{
-    if (s.empty() || s.size() > 3)
-        return std::nullopt;
-    int n = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
 CapcodeState loaded_state(const PagerTable& t) { return loaded_capcode_state(t); }
 
 int active_slots(const PagerTable& t) { return get_field(t, mem::active_capcodes) + 1; }
@@ -49,15 +36,16 @@ const std::string& shown_text(const CapcodeState& st, int slot)
     return st.box[static_cast<std::size_t>(second_of_long(st, slot) ? slot - 1 : slot)];
 }
 
-void add_capcodes(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+void add_capcodes(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
+    const auto text = [&out](std::string line) { out.add({0, frames::capcodes}, std::move(line)); };
     const CapcodeState st = loaded_state(t);
     const auto alerts = read_MailAlert(t);
     const bool master = mail_alert_on(t);
     const int active = active_slots(t);
 
-    text.push_back("Capcodes: frame " + frame_text(t) + ", mail alert " + (master ? "on" : "off") + ", "
-                   + std::to_string(active) + " active");
+    text("Frame: " + frame_text(t) + ", Mail Alert: " + (master ? "on" : "off") + ", " + std::to_string(active)
+         + " capcodes active");
     QJsonArray list;
     for (int s = 0; s < capcode_slots; ++s) {
         const auto i = static_cast<std::size_t>(s);
@@ -88,7 +76,7 @@ void add_capcodes(const PagerTable& t, QJsonObject& json, std::vector<std::strin
 
         char label[16];
         std::snprintf(label, sizeof label, "Cap #%02d", s + 1);
-        std::string line = std::string("  ") + label + ": " + shown_text(st, s) + (is_long ? " long" : " short");
+        std::string line = std::string(label) + ": " + shown_text(st, s) + (is_long ? " long" : " short");
         if (!visible)
             line += " (second half of capcode " + std::to_string(s) + ")";
         if (s >= active)
@@ -99,7 +87,7 @@ void add_capcodes(const PagerTable& t, QJsonObject& json, std::vector<std::strin
         line += std::string(", manual ") + (capcode_manual(t, s) ? "on" : "off");
         if (s > 0)
             line += ", alert " + (alert ? std::string(*alert) : "length " + std::to_string(t[mem::mail_alert_lengths.at + s - 1]));
-        text.push_back(line);
+        text(line);
     }
     json["capcodes"] = list;
     json["frame"] = q(frame_text(t));
@@ -116,27 +104,17 @@ EditResult refused(std::string message) { return {EditStatus::Refused, std::move
 std::optional<int> key_number(std::string_view key, std::string_view name, std::string_view alias,
                               std::string_view array, int first_index, int count)
 {
-    const std::string k = lower(key);
-    auto tail = [&](std::string_view prefix) -> std::optional<int> {
-        if (k.size() <= prefix.size() || k.compare(0, prefix.size(), prefix) != 0)
-            return std::nullopt;
-        return small_number(std::string_view(k).substr(prefix.size()));
-    };
-    std::optional<int> n = tail(std::string(name) + ".");
-    if (!n && !alias.empty())
-        n = tail(std::string(alias) + "-");
-    if (!n && !array.empty()) {
-        const std::string prefix = lower(array) + "(";
-        if (k.size() > prefix.size() + 1 && k.compare(0, prefix.size(), prefix) == 0 && k.back() == ')') {
-            const auto index = small_number(std::string_view(k).substr(prefix.size(), k.size() - prefix.size() - 1));
-            if (index && *index >= first_index && *index < first_index + count)
-                return *index - first_index + 1;
-            return std::nullopt;
-        }
+    if (const auto n = numbered_key(key, name, alias, count))
+        return n;
+    const std::string k = lower(trim(key));
+    const std::string prefix = lower(array) + "(";
+    if (!array.empty() && k.size() > prefix.size() + 1 && k.compare(0, prefix.size(), prefix) == 0 && k.back() == ')') {
+        const std::string_view inside = std::string_view(k).substr(prefix.size(), k.size() - prefix.size() - 1);
+        const auto index = inside.size() <= 3 ? number(inside) : std::nullopt;
+        if (index && *index >= first_index && *index < first_index + count)
+            return *index - first_index + 1;
     }
-    if (n && (*n < 1 || *n > count))
-        return -1;
-    return n;
+    return std::nullopt;
 }
 
 // Edits of a row the window hides or disables are refused: the window offers no way to
@@ -158,15 +136,16 @@ EditResult bad_slot(std::string_view key, int count)
     return refused(std::string(key) + ": the number after the key is 1 to " + std::to_string(count));
 }
 
-EditResult set_capcode_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult set_capcode_key(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     const auto n = key_number(key, "capcode", "", "txtAddr", 0, capcode_slots);
     if (!n)
         return {};
     if (*n < 0)
         return bad_slot(key, capcode_slots);
     const int slot = *n - 1;
-    CapcodeState st = loaded_state(t);
+    CapcodeState& st = controls.capcodes();
     if (auto r = row_not_editable(t, st, slot, key, true))
         return *r;
     const auto r = capcode_entry(t, st, slot, value);
@@ -187,8 +166,9 @@ const RegisterSetKeys capcode_keys{SetKeyFamily{
     "capcode's source prompt follows. The second capcode of a Long pair and inactive capcodes are refused.",
     set_capcode_key}};
 
-EditResult set_length_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult set_length_key(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     const auto n = key_number(key, "length", "", "cboCapLen", 0, capcode_pairs);
     if (!n)
         return {};
@@ -200,7 +180,7 @@ EditResult set_length_key(PagerTable& t, std::string_view key, std::string_view 
         to_long = true;
     else if (v != "short" && v != "0")
         return refused(std::string(key) + ": use short or long, not \"" + std::string(value) + "\"");
-    CapcodeState st = loaded_state(t);
+    CapcodeState& st = controls.capcodes();
     if (st.pair_long[static_cast<std::size_t>(*n - 1)] == to_long)
         return stored();  // the selector already shows it: the window sees no change
     switch_pair_length(t, st, *n - 1, to_long, window_pair_copies());
@@ -208,6 +188,7 @@ EditResult set_length_key(PagerTable& t, std::string_view key, std::string_view 
     // refill that write the table.
     ChkCapLen(t, st);
     set_frame(t, st);
+    controls.refill();
     return stored();
 }
 

@@ -80,8 +80,13 @@ std::optional<std::string> read_secret(std::string_view prompt, const char* env)
     }
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    // Echo goes off before the prompt shows: whatever is typed once the prompt is there
+    // is neither shown nor discarded by the switch.
+    if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) {
+        print_error("cannot switch off the terminal's echo");
+        return std::nullopt;
+    }
     std::cerr << prompt << std::flush;
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     std::string line;
     const bool got = static_cast<bool>(std::getline(std::cin, line));
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);

@@ -167,9 +167,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& argv, const std::
 
     QStringList line{QStringLiteral("rt593-cli")};
     bool options_ended = false;
+    bool is_value = false;  // the argument is the value of the option before it
     for (const std::string& a : argv) {
-        options_ended = options_ended || a == "--";
-        const auto it = a.rfind('-', 0) == 0 && !options_ended ? all.find(bare(a)) : all.end();
+        options_ended = options_ended || (a == "--" && !is_value);
+        const auto it = a.rfind('-', 0) == 0 && !options_ended && !is_value ? all.find(bare(a)) : all.end();
+        is_value = it != all.end() && it->second == OptionSpec::Takes::Value;
         // An option whose value may be left out takes one only after "=".
         if (it != all.end() && it->second == OptionSpec::Takes::OptionalValue)
             line << to_q(a + "=");

@@ -6,21 +6,44 @@
 
 #include "table/pager_table.h"
 #include "table/user_prompt.h"
+#include "table/window_pages.h"
 
 #include <QJsonObject>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+namespace rt593 {
+class TableControls;  // settings/catalogue.h
+}
 
 namespace rt593::cli {
 
-// One part of `show`: adds its keys to the JSON object and its lines to the text form.
+// The text form of `show`: lines by the window's page and frame they belong to.
+class ShowText {
+public:
+    void add(PageFrame where, std::string line) { lines_[key(where)].push_back(std::move(line)); }
+    std::vector<std::string> lines(PageFrame where) const
+    {
+        const auto it = lines_.find(key(where));
+        return it == lines_.end() ? std::vector<std::string>{} : it->second;
+    }
+
+private:
+    static std::pair<int, std::string> key(PageFrame where) { return {where.page, std::string(where.frame)}; }
+    std::map<std::pair<int, std::string>, std::vector<std::string>> lines_;
+};
+
+// One part of `show`: adds its keys to the JSON object and its lines to the text form,
+// each under the frame of the window that shows it.
 struct ShowSection {
-    int order;  // sections print in ascending order
+    int order;  // under one frame, sections print in ascending order
     std::string_view name;
-    std::function<void(const PagerTable&, QJsonObject& json, std::vector<std::string>& text)> add;
+    std::function<void(const PagerTable&, QJsonObject& json, ShowText& text)> add;
 };
 
 enum class EditStatus { Stored, Refused, NotMine };
@@ -34,8 +57,9 @@ struct EditResult {
 struct SetKeyFamily {
     std::string_view pattern;  // as documented in `set --help`, e.g. "capcode.N"
     std::string_view help;
-    // Applies the edit through the same rules the window uses; questions go to `prompt`.
-    std::function<EditResult(PagerTable&, std::string_view key, std::string_view value, UserPrompt& prompt)> apply;
+    // Applies the edit through the same rules the window uses, on the controls of the one
+    // window that every edit of a `set` command goes through; questions go to `prompt`.
+    std::function<EditResult(TableControls&, std::string_view key, std::string_view value, UserPrompt& prompt)> apply;
 };
 
 // A top-level command, e.g. `show` or `read`.

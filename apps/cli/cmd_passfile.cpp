@@ -1,4 +1,4 @@
-// rt593-cli passfile -o FILE --level 1|2 --password XXXXXX --delay US [--need-board] [--read-password]
+// rt593-cli passfile -o FILE --level 1|2 --delay US [--need-board] [--read-password]
 #include "cli_common.h"
 #include "cli_registry.h"
 
@@ -10,7 +10,7 @@ namespace rt593::cli {
 namespace {
 
 constexpr std::string_view help =
-    "Usage: rt593-cli passfile -o FILE --level 1|2 --password XXXXXX --delay US\n"
+    "Usage: rt593-cli passfile -o FILE --level 1|2 --delay US\n"
     "                          [--need-board] [--read-password]\n"
     "\n"
     "Writes a password file (the \"pager.dat\" of a restricted installation) for a\n"
@@ -18,13 +18,27 @@ constexpr std::string_view help =
     "\n"
     "  -o, --output FILE   the file to write (replaced atomically)\n"
     "  --level 1|2         the user level\n"
-    "  --password XXXXXX   six characters: two hexadecimal digits, then four decimal\n"
     "  --delay US          the parallel-port write delay, 10 to 100000 microseconds\n"
     "  --need-board        the program ends at start-up when no board is found\n"
     "  --read-password     the user is asked for a pager's own password\n"
+    "  --password XXXXXX   the user's password on the command line; avoid it: other\n"
+    "                      users of the computer can read command lines in the\n"
+    "                      process list\n"
+    "\n"
+    "The user's password has six characters: two hexadecimal digits, then four\n"
+    "decimal. It is taken from the environment variable RT593_USER_PASSWORD, or\n"
+    "asked twice on the terminal without echo.\n"
     "\n"
     "Needs the master password: asked on the terminal without echo, or taken from\n"
     "the environment variable RT593_MASTER_PASSWORD.\n";
+
+// The restricted user's password: kept out of the process list unless the caller insists.
+std::optional<std::string> user_password(const Args& o)
+{
+    if (auto given = o.value("--password"))
+        return given;
+    return read_new_secret("password of the restricted user", "RT593_USER_PASSWORD");
+}
 
 int run(const Args& o)
 {
@@ -37,8 +51,11 @@ int run(const Args& o)
     if (!level || (*level != "1" && *level != "2"))
         return usage_error("passfile", "--level must be 1 or 2");
 
+    const auto password = user_password(o);
+    if (!password)
+        return exit_failed;
     // The window's own checks and messages, in its order.
-    const SetupInputCheck check = check_setup_inputs(o.value("--password").value_or(""), o.value("--delay").value_or(""));
+    const SetupInputCheck check = check_setup_inputs(*password, o.value("--delay").value_or(""));
     if (!check.ok()) {
         std::cerr << check.message << '\n';
         return exit_failed;

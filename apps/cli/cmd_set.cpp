@@ -46,11 +46,17 @@ void print_help()
         "  Values: a check box takes on or off (also 1/0, yes/no, true/false,\n"
         "  checked/unchecked, ticked/unticked); a list takes the text of an entry (not\n"
         "  case-sensitive; spaces, '-', '_' and '.' do not count) or, when no entry has\n"
-        "  that text, the entry's 0-based index.\n"
+        "  that text, the entry's 0-based index, in digits (a sign is refused).\n"
         "  A box or list whose value changes runs the rules its change runs in the\n"
         "  window (\"Push Key Lamp On Enable\" also sets cell 944, \"Filter to Maildrop\"\n"
         "  sets capcode 2 to Personal, ...); a value it shows already only writes its field.\n"
-        "  A control the window disables at the moment is refused with the reason.\n"
+        "  A control the window disables at the moment is refused with the reason, and so\n"
+        "  is every key of the second capcode of a Long pair (the window hides its row and\n"
+        "  copies the first capcode's settings onto it): its En, Pri, Manual, type, mail\n"
+        "  alert, source prompt switch and text, music type and melody.\n"
+        "  All edits of one command go through one window: what its controls remember\n"
+        "  (the pair lengths chosen, the default alert type chosen last) holds for the\n"
+        "  edits after them.\n"
         "\n";
     std::size_t width = 0;
     for (const auto& k : bound_keys())
@@ -96,15 +102,18 @@ int run(const Args& o)
         return exit_failed;
 
     CliPrompt prompt(o.has("--yes"));
+    // One window for the whole command: what its controls remember from one edit (the
+    // alert type chosen last, the capcode boxes) holds for the next, as in the window.
+    TableControls controls(table, prompt);
     for (const auto& e : edits) {
         EditResult r;
         for (const auto& f : set_key_families()) {
-            r = f.apply(table, e.key, e.value, prompt);
+            r = f.apply(controls, e.key, e.value, prompt);
             if (r.status != EditStatus::NotMine)
                 break;
         }
         if (r.status == EditStatus::NotMine)
-            r = set_control_key(table, e.key, e.value, prompt);
+            r = set_control_key(controls, e.key, e.value, prompt);
         if (r.status == EditStatus::NotMine)
             return usage_error("set", "unknown key '" + e.key + "'");
         const auto declined = prompt.take_declined();

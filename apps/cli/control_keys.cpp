@@ -45,8 +45,12 @@ std::optional<int> list_position(const Control& c, const PagerTable& t, std::str
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (lower(trim(entries[i])) == lower(wanted))
             return static_cast<int>(i);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!loose(wanted).empty() && loose(entries[i]) == loose(wanted))
+    // Spaces and marks do not count between words; a value without letters is a number
+    // (or an entry's exact text), so that "-2" never reaches entry "2" this way.
+    const bool has_letter = std::any_of(wanted.begin(), wanted.end(),
+                                        [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
+    for (std::size_t i = 0; has_letter && i < entries.size(); ++i)
+        if (loose(entries[i]) == loose(wanted))
             return static_cast<int>(i);
     const auto n = number(wanted);
     if (!n)
@@ -94,10 +98,12 @@ std::optional<int> numbered_key(std::string_view key, std::string_view prefix, s
         if (head.empty() || k.size() <= head.size() || k.compare(0, head.size(), head) != 0)
             continue;
         const std::string_view tail = std::string_view(k).substr(head.size());
-        if (tail.size() > 3 || !std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (signed_number(tail))
+            return -1;  // out of range: no capcode, pair or row counts below 1
+        const auto n = tail.size() <= 3 ? number(tail) : std::nullopt;
+        if (!n)
             return std::nullopt;
-        const auto n = number(tail);
-        return n && *n >= 1 && *n <= count ? *n : -1;
+        return *n >= 1 && *n <= count ? *n : -1;
     }
     return std::nullopt;
 }
@@ -121,8 +127,17 @@ KeyHit find_control_key(std::string_view key)
     return {};
 }
 
-EditResult set_control_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt)
+std::optional<std::string> held_back(TableControls& controls, std::string_view name)
 {
+    const Control* c = find_control(name);
+    if (!c)
+        return std::nullopt;
+    return refusal(*c, controls.table(), controls.scene(), -1);
+}
+
+EditResult set_control_key(TableControls& controls, std::string_view key, std::string_view value, UserPrompt& prompt)
+{
+    const PagerTable& t = controls.table();
     const KeyHit hit = find_control_key(key);
     if (!hit.mine)
         return {};
@@ -142,7 +157,6 @@ EditResult set_control_key(PagerTable& t, std::string_view key, std::string_view
                            + quoted_entries(rt593::entries(c, t)) + ")");
         v = *position;
     }
-    TableControls controls(t, prompt);
     const Change r = controls.set(c, v);
     if (r.outcome.status == Outcome::Status::Refused) {
         // A rule's refusal names the key it came through.

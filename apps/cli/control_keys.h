@@ -6,9 +6,10 @@
 //
 // A value is read the same way for every control: a box takes on/off (1/0, yes/no,
 // true/false, checked/unchecked, ticked/unticked); a list the text of an entry (letter
-// case, spaces, "-", "_" and "." do not count) or a number, the entry's position (or the
-// value its entry stores, where a family says so). The change then goes through the
-// control catalogue, as a click in the window would.
+// case, spaces, "-", "_" and "." do not count between letters) or a number in digits
+// without a sign (cli_text.h), the entry's position (or the value its entry stores,
+// where a family says so). The change then goes through the control catalogue, as a
+// click in the window would.
 #pragma once
 
 #include "cli_registry.h"
@@ -67,12 +68,17 @@ struct RegisterControlKeys {
 // The control `key` names (a family's key, a control name or a slug).
 KeyHit find_control_key(std::string_view key);
 
-// `key` = `value` on the table, through the catalogue; NotMine for keys that name no control.
-EditResult set_control_key(PagerTable& t, std::string_view key, std::string_view value, UserPrompt& prompt);
+// `key` = `value` through the catalogue, on the controls every edit of the command shares;
+// NotMine for keys that name no control.
+EditResult set_control_key(TableControls& controls, std::string_view key, std::string_view value, UserPrompt& prompt);
+
+// Why the window offers no way to change the box or list `name` (a catalogue control or
+// companion, e.g. the hidden second row of a Long pair); nothing when it does.
+std::optional<std::string> held_back(TableControls& controls, std::string_view name);
 
 // "name(first+n-1)" for n of "prefix.N" / "alias-N" keys, the common shape of the
 // capcode-row families: the number N (1..count) a key carries, -1 for a number out of
-// range, nothing for a key of another shape.
+// range or with a sign, nothing for a key of another shape.
 std::optional<int> numbered_key(std::string_view key, std::string_view prefix, std::string_view alias, int count);
 
 }  // namespace rt593::cli

@@ -1,5 +1,6 @@
 // `show` and `set` for the band, the pager frequency and the synthesizer line.
 #include "cli_registry.h"
+#include "settings/catalogue.h"
 
 #include "settings/frequency.h"
 #include "table/memory_map.h"
@@ -25,26 +26,27 @@ std::string megahertz(std::uint32_t box_value)
     return buf;
 }
 
-void add_frequency(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+void add_frequency(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
+    const auto text = [&out](std::string line) { out.add({0, frames::frequency}, std::move(line)); };
     const auto band = recognise_band(t);
     QJsonObject band_json;
     if (band) {
         band_json["index"] = *band;
         band_json["text"] = q(lists::bands[static_cast<std::size_t>(*band)].text);
-        text.push_back(std::string(frequency_range_label) + ": " + std::string(lists::bands[static_cast<std::size_t>(*band)].text)
+        text(std::string(frequency_range_label) + ": " + std::string(lists::bands[static_cast<std::size_t>(*band)].text)
                        + " (band " + std::to_string(*band) + ")");
     } else {
         band_json["index"] = QJsonValue::Null;
         band_json["text"] = QJsonValue::Null;
-        text.push_back(std::string(frequency_range_label) + ": (not recognised, byte 241 = "
+        text(std::string(frequency_range_label) + ": (not recognised, byte 241 = "
                        + std::to_string(t[mem::band_id.at]) + ")");
     }
     json["band"] = band_json;
 
     const std::uint32_t box = t.be_at(mem::pager_frequency);
     json["frequency"] = static_cast<double>(box);
-    text.push_back(std::string(frequency_box_label) + ": " + read_freq(t) + " (" + megahertz(box) + ")");
+    text(std::string(frequency_box_label) + ": " + read_freq(t) + " (" + megahertz(box) + ")");
 
     const SynthLine line = read_pll(t);
     QJsonObject synth;
@@ -56,7 +58,7 @@ void add_frequency(const PagerTable& t, QJsonObject& json, std::vector<std::stri
     synth["channel_spacing_khz"] = line.channel_spacing_khz;
     synth["line"] = q(synth_line_text(line));
     json["synth"] = synth;
-    text.push_back("Synthesizer: " + synth_line_text(line));
+    text("Synthesizer: " + synth_line_text(line));
 }
 
 const RegisterShow show_frequency{ShowSection{20, "frequency", add_frequency}};
@@ -88,8 +90,9 @@ std::optional<int> band_from_text(std::string_view value)
     return std::nullopt;
 }
 
-EditResult set_band(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult set_band(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     if (!same_key(key, "band"))
         return {};
     const auto band = band_from_text(value);
@@ -106,8 +109,9 @@ const RegisterSetKeys band_keys{SetKeyFamily{
     "register block and resets the frequency to the band's default, as choosing the band in the window does.",
     set_band}};
 
-EditResult set_frequency(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult set_frequency(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     if (!same_key(key, "frequency"))
         return {};
     if (const Outcome typed = check_frequency_key(value); !typed.ok())

@@ -21,8 +21,9 @@
 namespace rt593::cli {
 namespace {
 
-void add_music(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+void add_music(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
+    const auto text = [&out](std::string line) { out.add({4, frames::music}, std::move(line)); };
     const bool multi = multiple_tone(t);
     const auto views = read_music(t);
     const auto melodies = read_UserMsc(t);
@@ -40,12 +41,12 @@ void add_music(const PagerTable& t, QJsonObject& json, std::vector<std::string>&
         o["pattern"] = qs(read_SingleMsc(t, row.row));
         o["notes"] = qs(read_MultiMsc(t, row.row));
         rows.append(o);
-        text.push_back("music." + std::to_string(row.row) + "  " + std::string(row.caption) + "  "
+        text("music." + std::to_string(row.row) + "  " + std::string(row.caption) + "  "
                        + (v.position ? type : "(code " + std::to_string(t[row.type_at]) + ")") + "  " + melody);
     }
     json["music"] = rows;
     json["multiple_tone"] = multi;
-    text.push_back(std::string("melody form  ") + (multi ? "notes (Multiple Tone)" : "on/off pattern"));
+    text(std::string("melody form  ") + (multi ? "notes (Multiple Tone)" : "on/off pattern"));
 }
 
 const RegisterShow show_music{{70, "music", add_music}};
@@ -60,10 +61,12 @@ std::optional<std::pair<int, std::string>> music_key(std::string_view key)
     const auto dot = rest.find('.');
     if (dot == std::string_view::npos)
         return std::nullopt;
-    const auto row = number(rest.substr(0, dot));
-    if (!row)
+    const std::string_view row_text = rest.substr(0, dot);
+    const auto row = number(row_text);
+    if (!row && !signed_number(row_text))
         return std::nullopt;
-    return std::pair{*row, std::string(rest.substr(dot + 1))};
+    // A row with a sign is out of range, as one past the last is.
+    return std::pair{row.value_or(-1), std::string(rest.substr(dot + 1))};
 }
 
 constexpr std::string_view bad_row = "music.R takes a row R from 0 to 19.";
@@ -85,14 +88,17 @@ const RegisterControlKeys music_type_keys{ControlKeyFamily{
     }}};
 
 // music.R.melody, music.R.pattern, music.R.notes
-EditResult apply_melody(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult apply_melody(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     const auto k = music_key(key);
     if (!k || (k->second != "melody" && k->second != "pattern" && k->second != "notes"))
         return {};
     const int row = k->first;
     if (row < 0 || row >= music_row_count)
         return {EditStatus::Refused, std::string(bad_row)};
+    if (const auto why = held_back(controls, "txtUser(" + std::to_string(row) + ")"))
+        return {EditStatus::Refused, std::string(trim(key)) + ": " + *why};
     const bool multi = k->second == "notes" || (k->second == "melody" && multiple_tone(t));
     if (value.empty())
         return {EditStatus::Refused, "An empty melody box stores nothing."};
@@ -106,7 +112,7 @@ const RegisterSetKeys set_music{{
     "music.R.melody | music.R.pattern | music.R.notes",
     "The melody of music row R: up to 16 slots in the form \"Multiple Tone\" shows, 0 and 1 for the on/off\n"
     "pattern or A-G, a-g and 0 (rest) for notes, padded with 0. pattern and notes edit that form whatever is\n"
-    "shown.",
+    "shown. The second capcode of a Long pair plays the first one's melody; its own rows are refused.",
     apply_melody}};
 
 }  // namespace

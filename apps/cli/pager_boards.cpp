@@ -239,6 +239,7 @@ int run_series_on_boards(const PagerOptions& options, const AccessSettings& acce
     plan.table = table;
     plan.file_name = table_file_name(options.positional.front());
     plan.access = access;
+    plan.contrast_changed = options.contrast_changed;
     plan.count = count;
 
     std::uint64_t limit = short_capcode_limit;

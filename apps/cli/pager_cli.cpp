@@ -2,15 +2,17 @@
 // and ports. Each starts as the program does: the start-up password, then the board
 // search; the operations are the ones the programming window runs.
 #include "cli_common.h"
+#include "cli_text.h"
 #include "cli_registry.h"
 #include "pager_boards.h"
 #include "pager_session.h"
+#include "table_diff.h"
 
+#include "files/save_target.h"
 #include "files/table_file.h"
 #include "settings/capcodes.h"
 #include "table/factory.h"
 
-#include <charconv>
 #include <iostream>
 #include <unistd.h>
 
@@ -49,13 +51,29 @@ constexpr std::string_view common_help =
 const std::string read_help = std::string(
     "Usage: rt593-cli [OPTIONS] read -o OUT.tbl\n"
     "Reads the whole pager into OUT.tbl. The file is written only after a complete read\n"
-    "whose prompt checksum is right.\n\n") + std::string(common_help);
+    "whose prompt checksum is right. Whether OUT.tbl can be written (its folder exists and\n"
+    "takes new files; it is not a folder or a read-only file) is checked before the board\n"
+    "is searched.\n\n") + std::string(common_help);
 
 const std::string write_help = std::string(
-    "Usage: rt593-cli [OPTIONS] write FILE.tbl [--series N [--no-wait]]\n"
+    "Usage: rt593-cli [OPTIONS] write FILE.tbl [--save-written OUT.tbl] [--contrast-changed]\n"
+    "                                 [--series N [--no-wait]]\n"
     "Writes FILE.tbl into the pager and verifies it. With --series, programs N pagers one\n"
     "after another, each with the first capcode one higher; between pagers it waits for\n"
     "Enter on a terminal (not with --no-wait). A series stops at the first failure.\n\n"
+    "A write sets a few cells of its own before it sends the table: the pager's own\n"
+    "version record, the prompt checksum, cell 992 = 1 and, for a restricted user, the\n"
+    "pager's contrast level (below). FILE.tbl itself is not changed, so a later\n"
+    "'verify FILE.tbl' finds those cells different; verify the saved image instead:\n"
+    "  --save-written OUT.tbl  (also -o OUT.tbl) after a write that verified, save exactly\n"
+    "                       the image the pager now holds. Whether OUT.tbl can be written\n"
+    "                       is checked before anything is sent. Not with --series.\n"
+    "  --contrast-changed   write FILE.tbl's screen contrast level, as when the contrast\n"
+    "                       slider was moved in the window. Without it a restricted user's\n"
+    "                       write keeps the level the pager already has: it was set for\n"
+    "                       that pager's display, and a table made from another pager or a\n"
+    "                       file should not change it unasked. A user of full rights always\n"
+    "                       writes the file's level.\n\n"
     "Several boards at once: give --port once for each board (or --simulate[=IMAGE] once\n"
     "for each simulated board) with --series N. Every board writes and verifies its own\n"
     "pager at the same time, and each pager gets the next first capcode in order. A pager\n"
@@ -69,7 +87,13 @@ const std::string write_help = std::string(
 
 const std::string verify_help = std::string(
     "Usage: rt593-cli [OPTIONS] verify FILE.tbl\n"
-    "Compares the pager with FILE.tbl.\n\n") + std::string(common_help);
+    "Compares the pager with FILE.tbl. When they differ (\"Verify Error!\"), the pager is\n"
+    "read once more and every difference is listed on stdout by control and caption (or\n"
+    "cell), as 'diff FILE.tbl PAGER.tbl' would, file value first. When they are exactly the\n"
+    "cells a write sets itself (the pager's version record, the prompt checksum, cell 992,\n"
+    "a restricted user's contrast), it says so: the pager holds FILE.tbl as written, and\n"
+    "'write --save-written' keeps the image to verify against. The exit status stays 1.\n\n")
+    + std::string(common_help);
 
 const std::string firmware_help = std::string(
     "Usage: rt593-cli [OPTIONS] firmware\n"
@@ -90,6 +114,43 @@ int start(PagerOptions& o, const Args& args, std::string_view command)
     return exit_ok;
 }
 
+// Work whose result would be lost at the end does not start when the file it ends in
+// cannot be written.
+bool output_can_be_saved(const std::string& path)
+{
+    if (const auto problem = save_target_problem(path)) {
+        print_error(*problem + "; nothing was read or written");
+        return false;
+    }
+    return true;
+}
+
+// A verify found the pager different from the file: the pager is read again and each
+// difference listed, with a word when they are the cells a write sets itself.
+void list_differences(PagerSession& session, const PagerTable& file, const std::string& file_name)
+{
+    Operator& op = session.op();
+    op.progress_maximum(tbl_last - 32);
+    op.progress_position(0);
+    op.status(status_reading);
+    PagerTable pager = file;
+    if (!session.link().read_range(pager, 0, tbl_last)) {
+        print_error("the pager could not be read again to list the differences");
+        return;
+    }
+    session.op().end_progress();
+    std::cout << "The pager differs from " << file_name << " (file -> pager):\n";
+    for (const std::string& line : table_differences(file, pager))
+        std::cout << "  " << line << '\n';
+    if (holds_as_written(file, pager))
+        std::cout << "These are exactly the cells a write sets itself (the pager's version record, the prompt\n"
+                     "checksum, cell 992 and a restricted user's contrast level): the pager holds "
+                  << file_name
+                  << "\nas it was written. To verify against what was written, save it with\n"
+                     "'rt593-cli write --save-written OUT.tbl' (or read the pager with 'read -o OUT.tbl').\n";
+    std::cout << std::flush;
+}
+
 bool open_session(PagerSession& session, const PagerOptions& o, const AccessSettings& access)
 {
     if (!session.open(o, access))
@@ -108,6 +169,8 @@ int run_read(const Args& args)
         return usage_error("read", "read needs -o OUT.tbl");
     if (!o.positional.empty())
         return usage_error("read", "unexpected argument " + o.positional.front());
+    if (!output_can_be_saved(*output))
+        return exit_failed;
     const auto access = authenticate(o);
     if (!access)
         return exit_failed;
@@ -125,9 +188,8 @@ int run_read(const Args& args)
 
 std::optional<int> series_count(const std::string& text)
 {
-    int n = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc{} || ptr != text.data() + text.size() || n < 1)
+    const auto n = number(text);
+    if (!n || *n < 1)
         return std::nullopt;
     return n;
 }
@@ -184,6 +246,8 @@ int run_write(const Args& args)
     PagerOptions o;
     if (const int rc = start(o, args, "write"); rc != exit_ok)
         return rc;
+    const auto output = args.value("--save-written");
+    o.contrast_changed = args.has("--contrast-changed");
     if (o.positional.size() != 1)
         return usage_error("write", "write needs one table file");
     const bool no_wait = args.has("--no-wait");
@@ -192,9 +256,13 @@ int run_write(const Args& args)
         count = series_count(*series);
         if (!count)
             return usage_error("write", "--series needs a number of pagers, 1 or more");
+        if (output)
+            return usage_error("write", "--save-written keeps the image of one pager; a series writes a different one to each");
     } else if (no_wait) {
         return usage_error("write", "--no-wait belongs to --series");
     }
+    if (output && !output_can_be_saved(*output))
+        return exit_failed;
     const auto access = authenticate(o);
     if (!access)
         return exit_failed;
@@ -208,12 +276,16 @@ int run_write(const Args& args)
     session.set_table_file(table_file_name(o.positional.front()));
 
     session.state().pager_action = action_write;
+    session.state().contrast_changed = o.contrast_changed;
     int rc = exit_ok;
     if (count)
         rc = run_series(session, table, *count, no_wait);
     else
         rc = session.ops().write_and_verify(table) ? exit_ok : exit_failed;
     session.release_board();
+    // The table now holds what the write sent and the verify found in the pager.
+    if (rc == exit_ok && output && !save_table(*output, table))
+        rc = exit_failed;
     return rc;
 }
 
@@ -237,6 +309,8 @@ int run_verify(const Args& args)
 
     session.state().pager_action = action_verify;
     const bool ok = session.ops().verify_pager(table);
+    if (!ok && session.tap().last() == msg_verify_error)
+        list_differences(session, table, o.positional.front());
     session.release_board();
     return ok ? exit_ok : exit_failed;
 }
@@ -293,7 +367,9 @@ const RegisterCommand read_command{{"read", "read the pager into a table file", 
                                     board_options() + OptionList{value({"-o", "--output"})}}};
 const RegisterCommand write_command{{"write", "write a table file into the pager (or a series of pagers) and verify",
                                      run_write, write_help,
-                                     board_options() + OptionList{value({"--series"}), flag({"--no-wait"})}}};
+                                     board_options() + OptionList{value({"--series"}), flag({"--no-wait"}),
+                                                                  value({"--save-written", "-o"}),
+                                                                  flag({"--contrast-changed"})}}};
 const RegisterCommand verify_command{{"verify", "compare the pager with a table file", run_verify, verify_help,
                                       board_options()}};
 const RegisterCommand firmware_command{{"firmware", "show the pager's firmware version", run_firmware, firmware_help,

@@ -47,6 +47,7 @@ struct PagerOptions {
     std::optional<std::string> bus_trace;
     std::optional<std::string> pager_password;
     bool yes = false;
+    bool contrast_changed = false;  // write --contrast-changed
     std::string error;  // options that exclude each other
 
     std::size_t board_count() const { return ports.size() + simulations.size(); }
@@ -115,6 +116,8 @@ public:
     void release_board();
 
     TerminalOperator& op() { return *op_; }
+    // How the last operation ended, in the words the person was told.
+    const MessageTap& tap() const { return *tap_; }
     ProgrammerLink& link() { return *link_; }
     // The table file's name for the programming log.
     void set_table_file(std::string name) { step_log_->set_file(std::move(name)); }

@@ -1,12 +1,10 @@
 #include "pager_trace.h"
 
 #include "link/frames.h"
+#include "link/private_file.h"
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace rt593::cli {
 
@@ -26,27 +24,36 @@ void append_hex(std::string& s, std::uint8_t b, bool secret)
     s.push_back(hex_digits[b & 15]);
 }
 
-bool is_frame(std::span<const std::uint8_t> f, std::uint8_t cls, std::uint8_t op)
+// Header, class and operation: the first bytes of every frame of one kind, wherever it
+// starts in what went over the wire.
+constexpr std::size_t prefix_size = frame_header_size + 2;
+using Prefix = std::span<const std::uint8_t, prefix_size>;
+
+Prefix read_prefix()  // a read request and its reply begin alike
 {
-    return f.size() > 15 && f[10] == cls && f[11] == op;
+    static const Frame f = read_request(0, 0);
+    return Prefix(f.data(), prefix_size);
+}
+
+Prefix write_prefix()
+{
+    static const Frame f = write_request(0, {});
+    return Prefix(f.data(), prefix_size);
+}
+
+bool starts_with(std::span<const std::uint8_t> bytes, std::size_t at, Prefix prefix)
+{
+    return bytes.size() - at >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 }  // namespace
 
 std::unique_ptr<FrameTrace> FrameTrace::create(const std::string& path, std::string& error)
 {
-    // Owner-only from the start: the log shows everything the board was told.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
+    // The log shows everything the board was told, so it is its owner's alone.
+    std::FILE* file = create_private_file(path, error);
+    if (!file)
         return nullptr;
-    }
-    std::FILE* file = ::fdopen(fd, "w");
-    if (!file) {
-        error = path + ": " + std::strerror(errno);
-        ::close(fd);
-        return nullptr;
-    }
     return std::unique_ptr<FrameTrace>(new FrameTrace(file));
 }
 
@@ -86,22 +93,46 @@ void FrameTrace::note(std::string_view text)
 void FrameTrace::sent(std::span<const std::uint8_t> frame)
 {
     end_received();
-    rx_offset_ = 0;
-    read_at_.reset();
-    std::optional<int> write_at;
-    if (is_frame(frame, class_pager, op_read) && frame[12] == 4)
-        read_at_ = std::pair{join_address(frame[13], frame[14], frame[15]), static_cast<int>(frame[16])};
-    else if (is_frame(frame, class_pager, op_set) && frame[12] > 3)
-        write_at = join_address(frame[13], frame[14], frame[15]);
+    rx_.clear();
+    rx_replies_.clear();
 
-    std::string text;
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-        const int data_index = static_cast<int>(i) - 16;
-        const int data_count = frame.size() > 12 ? frame[12] - 3 : 0;
-        const bool secret = write_at && data_index >= 0 && data_index < data_count && secret_cell(*write_at + data_index);
-        append_hex(text, frame[i], secret);
+    std::vector<bool> secret(frame.size(), false);
+    for (std::size_t p = 0; p + prefix_size < frame.size(); ++p) {
+        const std::size_t length_at = p + prefix_size;
+        if (starts_with(frame, p, read_prefix()) && frame[length_at] == 4 && length_at + 4 < frame.size()) {
+            reads_.emplace_back(join_address(frame[length_at + 1], frame[length_at + 2], frame[length_at + 3]),
+                                frame[length_at + 4]);
+            if (reads_.size() > 2)
+                reads_.erase(reads_.begin());
+        } else if (starts_with(frame, p, write_prefix()) && frame[length_at] > 3 && length_at + 3 < frame.size()) {
+            const int first = join_address(frame[length_at + 1], frame[length_at + 2], frame[length_at + 3]);
+            const std::size_t data = length_at + 4;
+            const std::size_t count = frame[length_at] - 3u;
+            for (std::size_t i = 0; i < count && data + i < frame.size(); ++i)
+                secret[data + i] = secret_cell(first + static_cast<int>(i));
+        }
     }
+    std::string text;
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        append_hex(text, frame[i], secret[i]);
     line("TX", text);
+}
+
+bool FrameTrace::secret_received(std::size_t at) const
+{
+    for (const std::size_t start : rx_replies_) {
+        const std::size_t length_at = start + prefix_size;
+        if (at <= length_at || length_at >= rx_.size())
+            continue;
+        const std::size_t index = at - length_at - 1;
+        if (index >= rx_[length_at])
+            continue;
+        for (const auto& [first, count] : reads_) {
+            if (secret_cell(first + static_cast<int>(index)))
+                return true;
+        }
+    }
+    return false;
 }
 
 void FrameTrace::received(std::span<const std::uint8_t> bytes)
@@ -111,11 +142,10 @@ void FrameTrace::received(std::span<const std::uint8_t> bytes)
     if (rx_text_.empty())
         rx_stamp_ = stamp();
     for (const std::uint8_t b : bytes) {
-        const int data_index = rx_offset_ - 13;
-        const bool secret = read_at_ && data_index >= 0 && data_index < read_at_->second
-                            && secret_cell(read_at_->first + data_index);
-        append_hex(rx_text_, b, secret);
-        ++rx_offset_;
+        rx_.push_back(b);
+        if (rx_.size() >= prefix_size && starts_with(rx_, rx_.size() - prefix_size, read_prefix()))
+            rx_replies_.push_back(rx_.size() - prefix_size);
+        append_hex(rx_text_, b, secret_received(rx_.size() - 1));
     }
 }
 

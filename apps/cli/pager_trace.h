@@ -20,8 +20,9 @@ namespace rt593::cli {
 
 class FrameTrace {
 public:
-    // Creates (or empties) the file, readable by its owner only. nullptr with `error` set
-    // when it cannot be made.
+    // Creates the file, or empties an existing regular file, readable and writable by its
+    // owner only whatever it was before. A symbolic link at `path` is refused, never
+    // followed. nullptr with `error` set when it cannot be made.
     static std::unique_ptr<FrameTrace> create(const std::string& path, std::string& error);
     ~FrameTrace();
     FrameTrace(const FrameTrace&) = delete;
@@ -36,14 +37,19 @@ private:
     explicit FrameTrace(std::FILE* file) : file_(file) {}
     void line(std::string_view direction, const std::string& text);
     std::string stamp() const;
+    bool secret_received(std::size_t at) const;
 
     std::FILE* file_;
-    std::vector<std::uint8_t> rx_;
     std::string rx_text_;
     std::string rx_stamp_;
-    int rx_offset_ = 0;  // bytes received since the last frame was sent
-    // The read request in flight, whose reply carries pager cells from `read_at` on.
-    std::optional<std::pair<int, int>> read_at_;
+    // Everything received since the last frame was sent, and where read replies start
+    // in it: the password cells are found by parsing each reply, whatever noise or
+    // late answer comes before it.
+    std::vector<std::uint8_t> rx_;
+    std::vector<std::size_t> rx_replies_;
+    // (first cell, count) of the read requests of this exchange and the one before, whose
+    // late reply may still arrive now.
+    std::vector<std::pair<int, int>> reads_;
 };
 
 // A serial port that reports everything it moves to a trace.

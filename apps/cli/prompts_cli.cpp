@@ -32,7 +32,7 @@ EditResult from(const Outcome& o) { return o.ok() ? stored() : refused(o.message
 
 // ---- show
 
-void add_prompts(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+void add_prompts(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
     QJsonArray prompts;
     for (const auto& box : prompt_boxes()) {
@@ -46,22 +46,28 @@ void add_prompts(const PagerTable& t, QJsonObject& json, std::vector<std::string
         o["kind"] = box.kind == PromptKind::Plain ? "plain" : box.kind == PromptKind::Icon ? "icon" : "source";
         o["hidden"] = box.hidden;
         prompts.append(o);
-        text.push_back("prompt." + std::to_string(box.index) + "  " + std::string(box.caption) + "  \"" + shown + "\"");
+        // The capcodes' prompts stand on the source prompt page; a box the window hides, outside.
+        const PageFrame where = box.hidden                         ? PageFrame{outside_page, {}}
+                                : box.kind == PromptKind::Source ? PageFrame{3, frames::source_prompts}
+                                                                 : PageFrame{2, {}};
+        out.add(where, "prompt." + std::to_string(box.index) + "  " + std::string(box.caption) + "  \"" + shown + "\"");
     }
     json["prompts"] = prompts;
 }
 
-void add_prompt_settings(const PagerTable& t, QJsonObject& json, std::vector<std::string>& text)
+void add_prompt_settings(const PagerTable& t, QJsonObject& json, ShowText& out)
 {
+    // The logo font, the prompt control and "Multiple Source Prompt" are bound controls:
+    // `show` prints them with the other controls of their frames.
     const auto lang = read_language(t);
     const std::string lang_text = lang ? std::string(lists::languages[static_cast<std::size_t>(*lang)].text) : "";
     json["language"] = lang ? QJsonValue(QString::fromStdString(lang_text)) : QJsonValue();
-    text.push_back("language  " + (lang ? lang_text : "(code " + std::to_string(get_field(t, mem::language)) + ")"));
+    out.add({3, frames::prompts},
+            "language  " + (lang ? lang_text : "(code " + std::to_string(get_field(t, mem::language)) + ")"));
 
     const auto font = read_logo_font(t);
     const std::string font_text = font ? std::string(lists::logo_fonts[static_cast<std::size_t>(*font)].text) : "";
     json["logo_font"] = font ? QJsonValue(QString::fromStdString(font_text)) : QJsonValue();
-    text.push_back("logo-font  " + (font ? font_text : "(code " + std::to_string(get_field(t, mem::logo_font)) + ")"));
 
     const PromptControlList list = read_prompt_control(t);
     const std::string control(list.selected_text());
@@ -78,9 +84,7 @@ void add_prompt_settings(const PagerTable& t, QJsonObject& json, std::vector<std
     src["enabled"] = enabled;
     src["group_enabled"] = states.checked[16];
     json["source_prompts"] = src;
-    text.push_back("prompt-control  " + (control.empty() ? std::string("(none)") : control));
-    text.push_back(std::string("multiple-source-prompt  ") + (multiple_source_prompt(t) ? "on" : "off"));
-    text.push_back("source-prompt.1..16  " + enabled_text);
+    out.add({3, frames::source_prompts}, "source-prompt.1..16  " + enabled_text);
 }
 
 const RegisterShow show_prompts{{60, "prompts", add_prompts}};
@@ -89,8 +93,9 @@ const RegisterShow show_prompt_settings{{61, "prompt settings", add_prompt_setti
 // ---- set
 
 // prompt.I and prompt.I.align
-EditResult apply_prompt(PagerTable& t, std::string_view key, std::string_view value, UserPrompt&)
+EditResult apply_prompt(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
+    PagerTable& t = controls.table();
     const std::string k = lower(key);
     if (k.rfind("prompt.", 0) != 0)
         return not_mine();
@@ -101,14 +106,16 @@ EditResult apply_prompt(PagerTable& t, std::string_view key, std::string_view va
         rest.remove_suffix(6);
     }
     const auto index = number(rest);
-    if (!index)
+    if (!index && !signed_number(rest))
         return not_mine();
-    const PromptBox* box = find_prompt_box(*index);
+    const PromptBox* box = index ? find_prompt_box(*index) : nullptr;
     if (!box)
         return refused("There is no prompt box " + std::string(rest) + ".");
     if (box->hidden)
         return refused("Prompt " + std::string(rest) + " is not shown in the window and can not be edited.");
-    const LongPairs pairs = long_pairs_in(t);
+    if (const auto why = held_back(controls, "txtPrompt(" + std::to_string(*index) + ")"))
+        return refused(std::string(trim(key)) + ": " + *why);
+    const LongPairs pairs = controls.scene().pairs;
     if (align) {
         const std::string v = lower(value);
         if (v != "left" && v != "center" && v != "centre" && v != "right")
@@ -129,7 +136,7 @@ const RegisterSetKeys set_prompt{{
     "Prompt box I (txtPrompt(I)) as its text: 0 the logo, 1-32, 50-52 and 69-72 the main prompts, 33-48 the\n"
     "source prompts of capcodes 1-16. Leading spaces place the text; at most 18 characters after them, and no\n"
     "more than the box is wide (the logo 15 in \"Large Font\", 20 in \"Small Font\"). The first source prompt of\n"
-    "a Long pair is copied onto the second. prompt.I.align=left|center|right aligns the stored text in its box.",
+    "a Long pair is copied onto the second, whose own box is refused. prompt.I.align=left|center|right aligns the stored text in its box.",
     apply_prompt}};
 
 // ---- Names of the catalogue's prompt controls
@@ -164,7 +171,8 @@ const RegisterControlKeys prompt_setting_keys{ControlKeyFamily{
     "or Disable; Forward is listed only while multiple-source-prompt is off; Auto Cap. asks first (Yes with\n"
     "--yes), then makes every source prompt \"<capcode>\" centred; Disable also unticks the source prompts'\n"
     "\"Manual Write\". source-prompt.K: the source prompt of capcode K (1..16) on or off (also chkSource(32+K));\n"
-    "the first capcode of a Long pair switches the second too; refused while the prompt control is Disable.",
+    "the first capcode of a Long pair switches the second too (whose own key is refused); refused while the\n"
+    "prompt control is Disable.",
     prompt_setting_key}};
 
 }  // namespace

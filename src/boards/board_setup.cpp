@@ -25,6 +25,12 @@ public:
         std::erase_if(all, [this](const SerialDevice& d) { return d.path != path_; });
         return all;
     }
+    std::vector<MissingPort> missing_named_ports() override
+    {
+        std::vector<MissingPort> all = inner_.missing_named_ports();
+        std::erase_if(all, [this](const MissingPort& m) { return m.path != path_; });
+        return all;
+    }
 
 private:
     PortDirectory& inner_;

@@ -56,6 +56,18 @@ WriteResult write_atomically(const fs::path& path, std::span<const std::uint8_t>
     const fs::path target = resolve_target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode))
+            return {false, "cannot replace " + describe_errno(target, EISDIR)};
+        return {false, "cannot replace " + target.string() + ": not a regular file; nothing was saved"};
+    }
+    // As editors do: the owner's read-only mark is respected, even by root.
+    if (exists && (existing.st_mode & S_IWUSR) == 0)
+        return {false, target.string() + ": the file is marked read-only, so it was not replaced; clear its "
+                                          "read-only mark or save under another name"};
+
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -70,10 +82,7 @@ WriteResult write_atomically(const fs::path& path, std::span<const std::uint8_t>
         return WriteResult{false, std::string("cannot ") + step + " " + describe_errno(target, error_number)};
     };
 
-    struct stat existing {};
-    const mode_t mode = given_mode                                      ? *given_mode
-                        : ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
-                                                                 : mode_for_new_file();
+    const mode_t mode = given_mode ? *given_mode : exists ? (existing.st_mode & 07777) : mode_for_new_file();
     if (::fchmod(fd, mode) != 0)
         return fail(errno, "write");
 

@@ -28,11 +28,15 @@ struct WriteResult {
 };
 
 // A symbolic link at `path` is followed, so the file it points to is replaced and the
-// link stays. An existing file's permission bits carry over to the new one.
+// link stays. An existing file's permission bits carry over to the new one. Refused,
+// keeping the old file: a target that is not a regular file (a folder, pipe or device),
+// and one whose owner marked it read-only (no owner write bit), as editors refuse it.
 WriteResult write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
                                   const FileOps& ops = system_file_ops());
 // The same with the new file's permission bits given, whatever the old file had and
 // whatever the umask says (for files that other users must be able to read, or must not).
+// The files that decide who may do what ("pager.dat", "rt593.conf") are written so.
+inline constexpr std::filesystem::perms guard_file_mode = std::filesystem::perms(0644);
 WriteResult write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
                                   std::filesystem::perms mode, const FileOps& ops = system_file_ops());
 

@@ -172,7 +172,7 @@ WriteResult save_master_password(const fs::path& folder, std::string_view passwo
     std::string text;
     for (const auto& line : lines)
         text += line + "\n";
-    return write_file_atomically(file, as_bytes(text));
+    return write_file_atomically(file, as_bytes(text), guard_file_mode);
 }
 
 fs::path program_folder()

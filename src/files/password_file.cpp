@@ -122,7 +122,7 @@ PasswordFileRead read_password_file(const fs::path& path)
 
 WriteResult write_password_file(const fs::path& path, const PasswordFileBytes& bytes, const FileOps& ops)
 {
-    return write_file_atomically(path, bytes, ops);
+    return write_file_atomically(path, bytes, guard_file_mode, ops);
 }
 
 SetupInputCheck check_setup_inputs(std::string_view password, std::string_view delay)

@@ -38,6 +38,26 @@ std::uint8_t merged_contrast(std::uint8_t table_byte, std::uint8_t pager_byte)
     return static_cast<std::uint8_t>((table_byte & 0xF0) | (pager_byte & 0x0F));
 }
 
+void prepare_write_image(PagerTable& wri_tbl, std::span<const std::uint8_t, 4> pager_version_record)
+{
+    std::copy(pager_version_record.begin(), pager_version_record.end(),
+              wri_tbl.cells().begin() + mem::version_record.at);
+    prompt_checksum(wri_tbl);
+    wri_tbl[mem::write_marker.at] = 1;
+}
+
+bool holds_as_written(const PagerTable& file, const PagerTable& pager)
+{
+    std::array<std::uint8_t, version_record_size> record{};
+    std::copy_n(pager.cells().begin() + mem::version_record.at, record.size(), record.begin());
+    PagerTable prepared = file;
+    prepare_write_image(prepared, record);
+    if (prepared == pager)
+        return true;
+    prepared[mem::contrast.at] = merged_contrast(prepared[mem::contrast.at], pager[mem::contrast.at]);
+    return prepared == pager;
+}
+
 std::string version_text(std::uint8_t version_x10)
 {
     const int whole = version_x10 / 10;
@@ -233,11 +253,8 @@ bool PagerOperations::tbl_writeall(PagerTable& wri_tbl, int strt, int stp)
     if (!link_.read_cells(mem::version_record.at, record))
         return fail();
     pager_version_record_ = record;
-    std::copy(record.begin(), record.end(), wri_tbl.cells().begin() + mem::version_record.at);
-
-    prompt_checksum(wri_tbl);
+    prepare_write_image(wri_tbl, record);
     state_.transfer_failed = false;
-    wri_tbl[mem::write_marker.at] = 1;
 
     state_.transfer_failed = !link_.write_range(wri_tbl, strt, stp);
     return !state_.transfer_failed;

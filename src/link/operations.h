@@ -84,6 +84,14 @@ std::string pager_password_text(std::span<const std::uint8_t, rw_password_size> 
 // The contrast merge of a restricted write: the table's high nibble, the pager's level.
 std::uint8_t merged_contrast(std::uint8_t table_byte, std::uint8_t pager_byte);
 
+// What every write does to the image before it is sent: the pager's own version record,
+// the prompt checksum and byte 992 set to 1.
+void prepare_write_image(PagerTable& wri_tbl, std::span<const std::uint8_t, 4> pager_version_record);
+
+// Whether `pager` holds exactly `file` as a write prepares it (with or without a restricted
+// user's contrast merge): then every cell in which the two differ is one a write sets.
+bool holds_as_written(const PagerTable& file, const PagerTable& pager);
+
 // Check Firmware's text for a version record: "The version is 2.3" (".0" pattern,
 // so 5 shows as ".5") or "The version is old version !".
 std::string firmware_message(std::span<const std::uint8_t, 4> record);

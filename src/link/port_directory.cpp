@@ -43,6 +43,11 @@ SerialDevice describe(const QSerialPortInfo& info)
 
 }  // namespace
 
+std::string missing_port_message(const MissingPort& port)
+{
+    return "The port " + port.path + " named by " + port.named_by + " does not exist; the board search leaves it out.";
+}
+
 SystemPortDirectory::SystemPortDirectory()
 {
     if (const char* env = std::getenv("RT593_SERIAL_PORTS"))
@@ -73,6 +78,20 @@ std::vector<std::string> SystemPortDirectory::split_port_list(const std::string&
             out.push_back(item.substr(first, last - first + 1));
         start = comma + 1;
     }
+    return out;
+}
+
+std::vector<MissingPort> SystemPortDirectory::missing_named_ports()
+{
+    std::vector<MissingPort> out;
+    auto check = [&](const std::string& path, const char* named_by) {
+        if (!QFileInfo::exists(QString::fromStdString(path)))
+            out.push_back({path, named_by});
+    };
+    if (explicit_port_)
+        check(*explicit_port_, "--port");
+    for (const auto& p : env_ports_)
+        check(p, "RT593_SERIAL_PORTS");
     return out;
 }
 

@@ -24,18 +24,33 @@ struct SerialDevice {
     bool named_by_user = false;  // --port or RT593_SERIAL_PORTS: always a candidate, tried first
 };
 
+// A port the user named that is not there (no device file at its path).
+struct MissingPort {
+    std::string path;
+    std::string named_by;  // "--port" or "RT593_SERIAL_PORTS"
+};
+
+// What the board search says about it, e.g. "The port /dev/ttyUSB9 named by --port does
+// not exist; the board search leaves it out."
+std::string missing_port_message(const MissingPort& port);
+
 class PortDirectory {
 public:
     virtual ~PortDirectory() = default;
     // Every present serial port, ports named by the user first.
     virtual std::vector<SerialDevice> present_ports() = 0;
+    // The ports the user named that present_ports() leaves out because they do not exist
+    // (a typing error, an adapter not plugged in yet).
+    virtual std::vector<MissingPort> missing_named_ports() { return {}; }
 };
 
 // A fixed list; for tests and for callers that assemble the list themselves.
 class ListedPorts final : public PortDirectory {
 public:
     std::vector<SerialDevice> ports;
+    std::vector<MissingPort> missing;
     std::vector<SerialDevice> present_ports() override { return ports; }
+    std::vector<MissingPort> missing_named_ports() override { return missing; }
 };
 
 // The machine's ports from QSerialPortInfo, behind the ports the user named.
@@ -51,6 +66,7 @@ public:
     // `present` tells whether it is plugged in right now.
     void add_virtual_port(SerialDevice device, std::function<bool()> present);
     std::vector<SerialDevice> present_ports() override;
+    std::vector<MissingPort> missing_named_ports() override;
 
     // Paths from a comma-separated list, blanks trimmed, empty items dropped.
     static std::vector<std::string> split_port_list(const std::string& list);

@@ -371,6 +371,12 @@ bool UsbLink::usb_find_board()
     last_search_.clear();
     bool found = false;
     last_candidates_ = GetDevInfo(prolific_description);
+    // A port the user named but mistyped (or has not plugged in) is said at start-up, not
+    // silently left out; the monitor's later searches stay quiet.
+    last_missing_ = ports_.missing_named_ports();
+    if (starting_up)
+        for (const MissingPort& m : last_missing_)
+            op_.message(missing_port_message(m), Icon::Exclamation);
     for (const auto& device : last_candidates_) {
         if (device.path.empty())
             continue;
@@ -466,6 +472,13 @@ bool UsbLink::connect_board(bool at_start_up)
 std::vector<SearchReport> UsbLink::last_search_report() const
 {
     std::vector<SearchReport> out;
+    for (const MissingPort& m : last_missing_) {
+        SearchReport r;
+        r.port = m.path;
+        r.named_by_user = true;
+        r.verdict = "does not exist (named by " + m.named_by + ")";
+        out.push_back(std::move(r));
+    }
     for (const auto& c : last_candidates_) {
         SearchReport r;
         r.port = c.path;

@@ -175,6 +175,7 @@ private:
     int known_port_count_ = 0;
     std::vector<std::uint8_t> read_buffer_;
     std::vector<SerialDevice> last_candidates_;
+    std::vector<MissingPort> last_missing_;
     std::vector<ProbeResult> last_search_;
     std::string last_open_error_;
     bool last_open_denied_ = false;

@@ -105,6 +105,7 @@ void SeriesRunner::run_board(int index, SeriesResult::Board& tally)
 
     ProgramState state;
     state.access = plan_.access;
+    state.contrast_changed = plan_.contrast_changed;
     state.pager_action = action_write;
     StepLogger logger(log_, tap, [&board] { return board.name; });
     logger.set_file(plan_.file_name);

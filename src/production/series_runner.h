@@ -47,6 +47,7 @@ struct SeriesPlan {
     PagerTable table;       // the first capcode is replaced for every pager
     std::string file_name;  // for the log
     AccessSettings access;  // a restricted user's checks run on every pager
+    bool contrast_changed = false;  // a restricted user's write takes the table's contrast
     int count = 1;          // pagers to program
 };
 

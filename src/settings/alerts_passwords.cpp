@@ -41,12 +41,15 @@ std::string read_pass(const PagerTable& t)
 Outcome store_pass1(PagerTable& t, std::string_view text)
 {
     const auto chars = utf8_to_u32(text);
-    if (!chars || chars->size() != static_cast<std::size_t>(rw_password_length))
+    // Bytes that are not UTF-8 (a terminal in another code page) are no ASCII either.
+    if (!chars)
+        return Outcome::refused(std::string(msg_rw_password_characters), Icon::Exclamation);
+    if (chars->size() != static_cast<std::size_t>(rw_password_length))
         return Outcome::refused(std::string(msg_rw_password_length), Icon::None);
-    const auto bytes = to_cp1252(*chars);
-    if (!bytes)
-        return Outcome::refused(cp1252_refusal(text), Icon::Exclamation);
-    t.put_text(mem::rw_password.at, *bytes);
+    for (const char32_t c : *chars)
+        if (c < rw_password_first_char || c > rw_password_last_char)
+            return Outcome::refused(std::string(msg_rw_password_characters), Icon::Exclamation);
+    t.put_text(mem::rw_password.at, text);
     return Outcome::stored();
 }
 

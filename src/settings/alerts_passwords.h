@@ -26,6 +26,15 @@ inline constexpr int rw_password_length = 6;
 inline constexpr char rw_password_mask = '*';
 inline constexpr std::string_view rw_password_none = "731946";
 inline constexpr std::string_view msg_rw_password_length = "Please input 6 Charcter!";
+// The pager asks for its password only when all six bytes lie between 32 and 127; with
+// any other byte it has no password at all. 127 (DEL) would count but cannot be typed
+// into the box that asks for it, so a password holds 32..126 only.
+inline constexpr unsigned char rw_password_first_char = 32;
+inline constexpr unsigned char rw_password_last_char = 126;
+inline constexpr std::string_view msg_rw_password_characters =
+    "The R/W Password may hold only printable ASCII characters: letters A-Z and a-z, digits, the space "
+    "and ! \" # $ % & ' ( ) * + , - . / : ; < = > ? @ [ \\ ] ^ _ ` { | } ~. With any other character "
+    "the pager would ask for no password at all.";
 
 // The manual-write password after a key release, with the box's text `text`.
 // Empty text: nothing happens (Unchanged). Not numeric: "Please insert a decimal
@@ -42,8 +51,9 @@ std::string read_pass(const PagerTable& t);
 
 // The read/write password when its box loses the focus (text as UTF-8). Six characters
 // are stored as they are, trailing spaces included; any other length is refused with
-// "Please input 6 Charcter!" (no icon) and a character the pager's code page lacks with
-// a message naming it. In every case the box then shows `read_pass1` again.
+// "Please input 6 Charcter!" (no icon), and a character outside printable ASCII with
+// msg_rw_password_characters, which does not repeat the character: it is part of a
+// secret. In every case the box then shows `read_pass1` again.
 Outcome store_pass1(PagerTable& t, std::string_view text);
 
 struct RwPasswordView {

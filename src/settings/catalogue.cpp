@@ -126,6 +126,12 @@ TableControls::TableControls(PagerTable& t, UserPrompt& prompt) : t_(t), prompt_
     (void)read_SetAlarm(t_, default_tone_index_);
 }
 
+void TableControls::refill()
+{
+    read_dftaddr(t_, capcodes_);
+    (void)read_SetAlarm(t_, default_tone_index_);
+}
+
 ChangeContext TableControls::context() { return {prompt_, capcodes_, default_tone_index_, *this}; }
 
 Change TableControls::set(const Control& c, int value)

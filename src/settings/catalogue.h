@@ -189,10 +189,19 @@ std::optional<std::string> refusal(const Control& c, const PagerTable& t, const 
 
 // The controls as the window shows them right after the table was loaded, for tools
 // without a window (the command line, tests): a change runs its rules, and every control a
-// rule sets runs its own change here when what it shows changes, as in the window.
+// rule sets runs its own change here when what it shows changes, as in the window. One
+// object stands for one window: what the controls remember beside the table (the capcode
+// boxes and pair selectors, the alert type chosen last) carries from one change to the next.
 class TableControls final : public ControlSetter {
 public:
     TableControls(PagerTable& t, UserPrompt& prompt);
+
+    PagerTable& table() { return t_; }
+    // The capcode boxes and pair selectors as the window would show them now.
+    CapcodeState& capcodes() { return capcodes_; }
+    // What the window's fill of every control (`init_ctl`) takes into these controls after a
+    // change of the whole page: the capcode boxes, and the alert type when the table names one.
+    void refill();
 
     // Checks the control's availability first, as `set_control` does.
     Change set(const Control& c, int value);
@@ -202,7 +211,8 @@ public:
     void set_check(std::string_view name, bool checked) override;
     void select(std::string_view name, int position) override;
 
-    Scene scene() const { return Scene::of(t_); }
+    // The pairs as their selectors show them.
+    Scene scene() const { return Scene{capcodes_.pair_long}; }
 
 private:
     ChangeContext context();

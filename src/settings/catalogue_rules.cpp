@@ -289,7 +289,7 @@ std::string why_music_types(const Control&, const PagerTable&, const Scene&)
 
 std::string why_repeat_out_of_range(const Control&, const PagerTable&, const Scene&)
 {
-    return quoted("Repeat Out-of-Range Alert") + " can not be changed while the " + quoted("Out-of Range Alert")
+    return quoted("Repeat Out-of Range Alert") + " can not be changed while the " + quoted("Out-of Range Alert")
            + " is " + quoted("Disable");
 }
 

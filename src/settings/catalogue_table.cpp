@@ -123,7 +123,7 @@ void capcode_row_rules(Control& c)
         c.change = r::change_source_switch;
         // The fill shows a byte of 2 ticked; the change the fill runs stores it as 1.
         c.fill_runs_change = true;
-        c.rules = {visible(r::capcode_row_shown, {}, Source::Pairs),
+        c.rules = {Rule{What::Visible, r::capcode_row_shown, {}, Source::Pairs, r::why_second_of_long},
                    enabled(r::source_switches_enabled, on_prompt_control, r::why_source_switches)};
     }
 }
@@ -274,7 +274,7 @@ std::vector<Control> build()
         if (row == reminder_row)
             c.rules.push_back(visible(r::reminder_tone_on, on_87));
         else if (row < capcode_slots)
-            c.rules.push_back(visible(r::music_row_shown, {}, Source::Pairs));
+            c.rules.push_back(Rule{What::Visible, r::music_row_shown, {}, Source::Pairs, r::why_second_of_long});
         all.push_back(std::move(c));
     }
 
@@ -282,6 +282,11 @@ std::vector<Control> build()
     for (int row = 0; row < capcode_slots; ++row) {
         for (std::string_view part : {"lblCapMsc", "cmdMusic", "cmdStop"})
             all.push_back(companion(indexed(part, row), {visible(r::music_row_shown, {}, Source::Pairs)}, row));
+        // The melody box of a Long pair's second capcode is never offered: the pair plays the
+        // first capcode's melody. (Its visibility also follows the row's type, which the
+        // music page decides.)
+        all.push_back(companion(indexed("txtUser", row),
+                                {Rule{What::Offered, r::music_row_shown, {}, Source::Pairs, r::why_second_of_long}}, row));
     }
     const std::array<Rule, 1> reminder_row_enabled{Rule{What::Enabled, r::reminder_tone_on, on_87}};
     all.push_back(companion(indexed("lblCapMsc", reminder_row), {reminder_row_enabled.begin(), reminder_row_enabled.end()}));
@@ -291,7 +296,7 @@ std::vector<Control> build()
     for (int s = 0; s < static_cast<int>(source_switch_names.size()); ++s) {
         std::vector<Rule> box{Rule{What::Enabled, r::source_box_enabled, source_box_sources}};
         if (s < capcode_slots)
-            box.push_back(visible(r::capcode_row_shown, {}, Source::Pairs));
+            box.push_back(Rule{What::Visible, r::capcode_row_shown, {}, Source::Pairs, r::why_second_of_long});
         all.push_back(companion(indexed("txtPrompt", 33 + s), std::move(box), s));
     }
     return all;

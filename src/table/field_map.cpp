@@ -133,7 +133,7 @@ constexpr auto other_controls = std::to_array<BoundControl>({
     box("chkCtl", 68, "Filter to Maildrop", mem::filter_to_maildrop, FieldKind::chkN, Place::Outside),
     combo("cboCtl", 4, "Alert Volume Level(5=Max)", whole(mem::alert_volume), lists::alert_volumes, Place::Alerts,
           hidden),
-    box("chkCtl", 89, "Repeat Out-of-Range Alert", mem::repeat_out_of_range_alert, FieldKind::chkN, Place::Outside),
+    box("chkCtl", 89, "Repeat Out-of Range Alert", mem::repeat_out_of_range_alert, FieldKind::chkN, Place::Outside),
 });
 
 // Every bound control of the main window, in the order the fill visits them: the capcode

@@ -125,8 +125,7 @@ void AlertsPage::build()
                                qs(rw_password_tooltip));
         txtPass1_ = make_entry(parent, QStringLiteral("txtPass1"), rw_password_length, box_geometry,
                                qs(rw_password_tooltip));
-        // The mask character is "*" whatever the style would draw.
-        txtPass1_->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+        use_star_mask(txtPass1_);
         attach_box_filter(txtPass1_, [this] {
             txtPass1_->clear();
             show_masked(txtPass1_, true);

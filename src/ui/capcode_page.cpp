@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -78,6 +80,8 @@ void CapcodePage::build()
     VScroll1_->setGeometry(4 + viewport_width + 2, viewport_top, 16, viewport_height);
     VScroll1_->setFocusPolicy(Qt::NoFocus);
     connect(VScroll1_, &QScrollBar::valueChanged, this, &CapcodePage::scrolled);
+    // Every control the rows get later (the binding makes most of them) is watched too.
+    watch_wheel(viewport_);
 
     // The mail alert column: the switch and the rows' lists are the catalogue's controls.
     auto* master = make_check(frame_, QStringLiteral("chkMailAlert"), QStringLiteral("Mail Alert"),
@@ -366,6 +370,30 @@ void CapcodePage::ChkCapLen()
     VScroll1_->setSingleStep(std::max(1, px(scroll.small_change)));
     VScroll1_->setPageStep(std::max(1, px(scroll.large_change)));
     panel_->move(0, -VScroll1_->value());
+}
+
+void CapcodePage::watch_wheel(QObject* o)
+{
+    o->installEventFilter(this);
+    for (QObject* child : o->children())
+        watch_wheel(child);
+}
+
+bool CapcodePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        if (QObject* child = static_cast<QChildEvent*>(event)->child())
+            watch_wheel(child);
+    } else if (event->type() == QEvent::Wheel && VScroll1_) {
+        // An open list's popup is a window of its own and scrolls its entries.
+        const auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != viewport_->window())
+            return false;
+        // Whatever control is under the mouse: a list the rows scroll past keeps its entry.
+        QCoreApplication::sendEvent(VScroll1_, event);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CapcodePage::scrolled(int value)

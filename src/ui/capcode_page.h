@@ -79,7 +79,12 @@ public:
 
     int row_pitch() const { return pitch_; }
 
+protected:
+    // The mouse wheel anywhere over the rows scrolls them as over the scroll bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void watch_wheel(QObject* o);
     void apply_rows(const CapcodeRowsView& view);
     void apply_frame(const FrameView& view);
     void show_boxes();

@@ -185,4 +185,9 @@ void refocus_later(QWidget* w)
     });
 }
 
+void use_star_mask(QLineEdit* box)
+{
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
 }  // namespace rt593::ui

@@ -61,4 +61,8 @@ void attach_entry_hooks(QLineEdit* box, EntryHooks hooks);
 // Gives the focus back to a box after the current event has been handled.
 void refocus_later(QWidget* w);
 
+// A password box shows "*" for each character while it is masked, whatever the style
+// would draw (a dot on most).
+void use_star_mask(QLineEdit* box);
+
 }  // namespace rt593::ui

@@ -1,5 +1,6 @@
 #include "ui/gui_operator.h"
 
+#include "ui/controls.h"
 #include "ui/message_box.h"
 
 #include <QInputDialog>
@@ -33,11 +34,18 @@ std::optional<QString> ask_masked_text(QWidget* parent, const QString& prompt, c
 {
     if (password_sink())
         return password_sink()(parent, prompt, title);
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Password, QString(), &ok);
-    if (!ok)
+    QInputDialog box(parent);
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextEchoMode(QLineEdit::Password);
+    box.setTextValue(QString());
+    // Each typed character shows as "*", as in the start-up password dialog.
+    if (auto* entry = box.findChild<QLineEdit*>())
+        ui::use_star_mask(entry);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 QWidget* GuiOperator::parent_widget() const

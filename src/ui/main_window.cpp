@@ -3,14 +3,17 @@
 #include "settings/alerts.h"
 #include "table/factory.h"
 #include "table/model_text.h"
+#include "table/window_pages.h"
 #include "settings/catalogue.h"
 #include "ui/about_box.h"
 #include "ui/background.h"
 #include "ui/binding.h"
+#include "ui/caption_fit.h"
 #include "ui/create_setup.h"
 #include "ui/eb_slider.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
+#include "ui/mode_option.h"
 #include "files/master_password.h"
 #include "ui/file_commands.h"
 #include "ui/page.h"
@@ -36,6 +39,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rt593 {
@@ -59,14 +63,16 @@ struct TabSpec {
 };
 
 constexpr std::array<TabSpec, 5> tab_specs = {{
-    {"EMoptCode", "Freq. && Codes", 288, 1470, "picSet", "Label14", false},
-    {"EMoptStatus", "Alerts && Status", 1777, 1485, "picSet2", "Label15", false},
-    {"EMoptPrompts", "Prompts Edit", 3266, 1470, "picSet5", "lblPEdit", false},
-    {"EMoptSource", "Source Prompts", 4755, 1470, "picSet6", "lblSource", true},
-    {"EMoptMusic", "Music &&Tone", 6240, 1470, "picSet7", "lblMusic(0)", true},
+    {"EMoptCode", page_captions[0].data(), 288, 1470, "picSet", "Label14", false},
+    {"EMoptStatus", page_captions[1].data(), 1777, 1485, "picSet2", "Label15", false},
+    {"EMoptPrompts", page_captions[2].data(), 3266, 1470, "picSet5", "lblPEdit", false},
+    {"EMoptSource", page_captions[3].data(), 4755, 1470, "picSet6", "lblSource", true},
+    {"EMoptMusic", page_captions[4].data(), 6240, 1470, "picSet7", "lblMusic(0)", true},
 }};
 
 constexpr int tab_top = 75;
+// The tab captions' largest font, in points.
+constexpr double tab_points = 8.0;
 constexpr int tab_height = 255;
 constexpr int page_left = 285;
 constexpr int page_top = 315;
@@ -134,16 +140,12 @@ MainWindow::MainWindow(InterfaceKind kind, QWidget* parent) : QMainWindow(parent
 
     build_tabs();
 
-    ModifyOpt = new QRadioButton(QStringLiteral("Modify"), picTabBack_);
+    ModifyOpt = new ModeOption(QStringLiteral("Modify"), picTabBack_);
     ModifyOpt->setObjectName(QStringLiteral("ModifyOpt"));
     ModifyOpt->setGeometry(px(8475), px(tab_top), px(960), px(240));
-    WriteOpt = new QRadioButton(QStringLiteral("Write"), picTabBack_);
+    WriteOpt = new ModeOption(QStringLiteral("Write"), picTabBack_);
     WriteOpt->setObjectName(QStringLiteral("WriteOpt"));
     WriteOpt->setGeometry(px(9480), px(tab_top), px(960), px(240));
-    for (QRadioButton* b : {ModifyOpt, WriteOpt}) {
-        b->setAutoFillBackground(true);
-        b->setStyleSheet(QStringLiteral("QRadioButton { background-color: rgb(0,128,128); color: white; padding-left: 3px; }"));
-    }
     auto* modes = new QButtonGroup(this);
     modes->addButton(ModifyOpt);
     modes->addButton(WriteOpt);
@@ -224,9 +226,16 @@ MainWindow::~MainWindow()
 
 void MainWindow::build_tabs()
 {
-    // The captions have to fit their designed widths ("Alerts & Status" in 99 pixels).
-    QFont tab_font = window_font();
-    tab_font.setPointSizeF(8.0);
+    // The captions have to fit their designed widths with room to spare ("Alerts & Status"
+    // in 99 pixels): the system's proportional font, as large as that allows.
+    QStringList captions;
+    int narrowest = px(tab_specs[0].width);
+    for (const TabSpec& t : tab_specs) {
+        captions << label_text(t.caption);
+        narrowest = std::min(narrowest, px(t.width));
+    }
+    const QFont tab_font =
+        caption_font_for(QFontDatabase::systemFont(QFontDatabase::GeneralFont), captions, narrowest, tab_points);
     for (int i = 0; i < 5; ++i) {
         const TabSpec& t = tab_specs[static_cast<std::size_t>(i)];
         const QRect place(px(t.left), px(tab_top), px(t.width), px(tab_height));
@@ -239,9 +248,12 @@ void MainWindow::build_tabs()
         label->setFont(tab_font);
         label->setAutoFillBackground(true);
         {
+            // The system's button shadow under its highlight text, darkened where the two
+            // are too close to read (a pale shadow under white).
             QPalette pal = label->palette();
-            pal.setColor(QPalette::Window, pal.color(QPalette::Dark));
-            pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+            const QColor text = pal.color(QPalette::HighlightedText);
+            pal.setColor(QPalette::Window, readable_background(text, pal.color(QPalette::Dark), readable_contrast));
+            pal.setColor(QPalette::WindowText, text);
             label->setPalette(pal);
         }
         tab_labels_[static_cast<std::size_t>(i)] = label;

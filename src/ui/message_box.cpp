@@ -1,7 +1,13 @@
 #include "ui/message_box.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 
+#include <algorithm>
 #include <utility>
 
 namespace rt593 {
@@ -20,15 +26,44 @@ QMessageBox::Icon to_qt(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message box wide enough for the window manager to show its title whole, and in the
+// middle of the screen when the window it belongs to is not on the screen yet (the board
+// search at start-up runs before the main window is shown).
+class TitledBox final : public QMessageBox {
+public:
+    TitledBox(rt593::Icon icon, const QString& text, QMessageBox::StandardButtons buttons, QWidget* parent)
+        : QMessageBox(to_qt(icon), message_title(), text, buttons, parent)
+    {
+        setObjectName(QStringLiteral("messageBox"));
+        // The box sizes itself from its layout; a row of the title's width holds it open.
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addItem(new QSpacerItem(title_room(*this), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // takes its final size here
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (owner && owner->isVisible())
+            return;
+        QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+};
+
 void default_message(QWidget* parent, const QString& text, Icon icon)
 {
-    QMessageBox box(to_qt(icon), message_title(), text, QMessageBox::Ok, parent);
+    TitledBox box(icon, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 bool default_question(QWidget* parent, const QString& text, Icon icon)
 {
-    QMessageBox box(to_qt(icon), message_title(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    TitledBox box(icon, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -37,7 +72,7 @@ bool default_choice(QWidget* parent, const QString& text, Icon icon, Choice butt
 {
     const bool retry = buttons == Choice::RetryCancel;
     const QMessageBox::StandardButton yes = retry ? QMessageBox::Retry : QMessageBox::Ok;
-    QMessageBox box(to_qt(icon), message_title(), text, yes | QMessageBox::Cancel, parent);
+    TitledBox box(icon, text, yes | QMessageBox::Cancel, parent);
     box.setDefaultButton(yes);
     return box.exec() == yes;
 }
@@ -70,6 +105,17 @@ QString from_view(std::string_view text)
 QString message_title()
 {
     return from_view(app_title);
+}
+
+int title_room(const QWidget& window)
+{
+    // Window managers draw titles in a bold font somewhat larger than the application's,
+    // beside an icon and up to four buttons, each about as wide as the bar is high.
+    QFont font = window.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    const QFontMetrics fm(font);
+    return fm.horizontalAdvance(window.windowTitle()) + 8 * fm.height();
 }
 
 MessageSink set_message_sink(MessageSink sink)

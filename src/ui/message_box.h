@@ -35,6 +35,9 @@ bool ask_choice(QWidget* parent, const QString& text, Icon icon, Choice buttons)
 
 // The title every box carries.
 QString message_title();
+// The width a window needs for the window manager to show its title uncut, beside the
+// title bar's icon and buttons. Every message box is at least this wide.
+int title_room(const QWidget& window);
 
 // Lets the Qt-free rules (settings, files) talk to the user through the same sinks.
 class MessageBoxPrompt final : public UserPrompt {

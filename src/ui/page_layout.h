@@ -3,6 +3,8 @@
 // frequency frame lay themselves out (capcode_page, frequency_page).
 #pragma once
 
+#include "table/window_pages.h"
+
 #include <QHash>
 #include <QRect>
 #include <QString>
@@ -15,16 +17,16 @@ class QWidget;
 namespace rt593::ui {
 
 // Frame captions as the window shows them.
-inline constexpr const char* frame_frequency = "Frequency";
-inline constexpr const char* frame_capcodes = "Capcode Address";
-inline constexpr const char* frame_auto_increase = "Auto Increase 1 After Write and Read Password";
-inline constexpr const char* frame_alerts = "Alerts";
-inline constexpr const char* frame_menu = "Menu Of Pager";
-inline constexpr const char* frame_manual_write = "Manual Write";
-inline constexpr const char* frame_status = "Status";
-inline constexpr const char* frame_prompts = "Prompts";
-inline constexpr const char* frame_source_prompts = "Source Prompts";
-inline constexpr const char* frame_music = "Music && Tone";
+inline constexpr const char* frame_frequency = frames::frequency.data();
+inline constexpr const char* frame_capcodes = frames::capcodes.data();
+inline constexpr const char* frame_auto_increase = frames::auto_increase.data();
+inline constexpr const char* frame_alerts = frames::alerts.data();
+inline constexpr const char* frame_menu = frames::menu.data();
+inline constexpr const char* frame_manual_write = frames::manual_write.data();
+inline constexpr const char* frame_status = frames::status.data();
+inline constexpr const char* frame_prompts = frames::prompts.data();
+inline constexpr const char* frame_source_prompts = frames::source_prompts.data();
+inline constexpr const char* frame_music = frames::music.data();
 
 // Row pitch of the check boxes and selectors inside a frame.
 inline constexpr int frame_row_pitch = 21;

@@ -144,8 +144,8 @@ void PagerCommands::write_click()
     w.set_busy(false);
 
     w.set_buttons_enabled(true);
-    // The capcode the next Write will program.
-    w.lblAuto1->setText(caption + (first_box ? first_box->text() : QString()));
+    // lblAuto1 keeps the capcode just programmed: the number for the pager's label. The
+    // main window's first capcode box already shows the one the next Write programs.
     set_main_window_enabled(true);
     w.cmdWrite->setFocus();
     if (waiting)

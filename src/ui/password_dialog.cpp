@@ -2,6 +2,7 @@
 
 #include "files/password_file.h"
 #include "files/startup_password.h"
+#include "ui/controls.h"
 #include "ui/file_commands.h"
 #include "ui/message_box.h"
 
@@ -33,8 +34,7 @@ PasswordDialog::PasswordDialog(QString app_folder, MasterPassword master, QWidge
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(static_cast<int>(master_password_max_length));
     txtPassword->setMinimumWidth(180);
-    // Shown as "*" for every character, whatever the platform's own mask is.
-    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    ui::use_star_mask(txtPassword);
 
     cmdOk = new QPushButton(QStringLiteral("Ok"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));

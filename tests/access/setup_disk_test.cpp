@@ -47,7 +47,7 @@ protected:
 
     const std::string installer = "#!/bin/sh\necho installer\n";
     const std::string old_password_file = "the program's old password file";
-    ScriptedOperator op;
+    ScriptedSetupOperator op;
 };
 
 TEST_F(SetupDiskTest, MakesTheDiskAndReplacesTheProgramsPasswordFileLast)

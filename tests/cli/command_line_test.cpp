@@ -4,7 +4,7 @@
 #include "files/password_file.h"
 #include "files/table_file.h"
 #include "files/temp_dir.h"
-#include "support/run_program.h"
+#include "support/cli_program.h"
 #include "table/factory.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,7 @@ protected:
 
     ProgramRun run(const std::vector<std::string>& args)
     {
-        return test::run_program(fs::path(RT593_BIN_DIR) / "rt593-cli", args, {"RT593_PASSWORD=1A2345"},
-                                 {"RT593_PAGER_PASSWORD", "RT593_SERIAL_PORTS"});
+        return test::run_cli(args, {"RT593_PASSWORD=1A2345"});
     }
 
     test::TempDir dir;
@@ -75,6 +74,8 @@ TEST_F(CommandLine, ValuesAfterASpaceOrAnEqualsSign)
     EXPECT_EQ(run({"--simulate", "--passfile", passfile.string(), "read", "--output", read_too.string()}).status, 0);
     EXPECT_TRUE(fs::exists(read));
     EXPECT_TRUE(fs::exists(read_too));
+    // The value after a space is the next argument, whatever it looks like.
+    EXPECT_EQ(run({"--port", "--simulate", "show", table.string()}).status, 0);
 }
 
 TEST_F(CommandLine, ArgumentsReachTheCommandByteForByte)

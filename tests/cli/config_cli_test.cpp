@@ -25,11 +25,7 @@ namespace fs = std::filesystem;
 
 const fs::path cli = fs::path(RT593_BIN_DIR) / "rt593-cli";
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::read_text;
 
 void spill(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -89,8 +85,8 @@ protected:
         const auto imported = run({"import", text.string(), "-o", out.string()});
         EXPECT_EQ(imported.status, 0) << imported.err;
         if (doc)
-            *doc = slurp(text);
-        return slurp(out);
+            *doc = read_text(text);
+        return read_text(out);
     }
 
     test::TempDir dir;
@@ -159,7 +155,7 @@ TEST_P(OneChange, GivesTheTableSetGives)
     const bool factory = std::string(GetParam().name) == "factory";
     const fs::path text = dir / "base.yaml";
     ASSERT_EQ(run({"export", table.string(), "-o", text.string(), "--with-passwords"}).status, 0);
-    const std::string doc = slurp(text);
+    const std::string doc = read_text(text);
     for (const Edit& e : edits) {
         SCOPED_TRACE(std::string(e.key) + "=" + e.value);
         const std::string changed = with_value(doc, e.key, e.value);
@@ -181,11 +177,11 @@ TEST_P(OneChange, GivesTheTableSetGives)
         if (set.status != 0) {
             // What the window refuses, the import refuses too, and writes nothing.
             EXPECT_EQ(imported.status, 1) << imported.err;
-            EXPECT_EQ(slurp(by_import), "untouched");
+            EXPECT_EQ(read_text(by_import), "untouched");
             continue;
         }
         ASSERT_EQ(imported.status, 0) << imported.err;
-        EXPECT_EQ(slurp(by_import), slurp(by_set));
+        EXPECT_EQ(read_text(by_import), read_text(by_set));
     }
 }
 
@@ -202,7 +198,7 @@ TEST_F(ConfigCli, ARefusedSettingNamesItsKeyAndLineAndWritesNothing)
     ASSERT_TRUE(save_table_file(table, build_factory_table()));
     const fs::path text = dir / "doc.yaml";
     ASSERT_EQ(run({"export", table.string(), "-o", text.string()}).status, 0);
-    std::string doc = with_value(slurp(text), "capcode.4", "2050000");
+    std::string doc = with_value(read_text(text), "capcode.4", "2050000");
     spill(text, doc);
     const std::size_t line = static_cast<std::size_t>(std::count(doc.begin(), doc.begin() + static_cast<std::ptrdiff_t>(doc.find("capcode.4:")), '\n')) + 1;
 
@@ -212,7 +208,7 @@ TEST_F(ConfigCli, ARefusedSettingNamesItsKeyAndLineAndWritesNothing)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("capcode.4 (line " + std::to_string(line) + "): Please insert a number between 1 to 2031615"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("is not written"), std::string::npos) << r.err;
-    EXPECT_EQ(slurp(existing), "kept as it was");
+    EXPECT_EQ(read_text(existing), "kept as it was");
 
     const fs::path fresh = dir / "fresh.tbl";
     EXPECT_EQ(run({"import", text.string(), "-o", fresh.string()}).status, 1);
@@ -234,7 +230,7 @@ TEST_F(ConfigCli, PasswordsOnlyOnRequestAndThenForTheOwnerOnly)
 
     const fs::path secret = dir / "secret.yaml";
     ASSERT_EQ(run({"export", table.string(), "-o", secret.string(), "--with-passwords"}).status, 0);
-    EXPECT_NE(slurp(secret).find("rw-password: pw1234"), std::string::npos);
+    EXPECT_NE(read_text(secret).find("rw-password: pw1234"), std::string::npos);
     struct stat st {};
     ASSERT_EQ(::stat(secret.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -244,7 +240,7 @@ TEST_F(ConfigCli, PasswordsOnlyOnRequestAndThenForTheOwnerOnly)
     spill(text, plain.out);
     const fs::path out = dir / "out.tbl";
     ASSERT_EQ(run({"import", text.string(), "-o", out.string(), "--base", table.string()}).status, 0);
-    EXPECT_EQ(slurp(out), loaded_bytes(table));
+    EXPECT_EQ(read_text(out), loaded_bytes(table));
 }
 
 TEST_F(ConfigCli, TablesReadFromTheSimulatedPagerGoRoundUnchanged)

@@ -1,10 +1,10 @@
-// What `rt593-cli show --json --raw`, `show --raw` and `diff` print, byte for byte, for the
+// What `rt593-cli show --json --raw`, `show --raw --controls` and `diff` print, byte for byte, for the
 // factory table and a handful of edited tables, compared with the files in tests/golden.
 // A redesign must print the same bytes; a change that alters the output on purpose
 // writes the files again with RT593_UPDATE_GOLDEN=1 and commits them with the change.
 #include "files/table_file.h"
 #include "files/temp_dir.h"
-#include "support/run_program.h"
+#include "support/cli_program.h"
 #include "table/factory.h"
 #include "support/param_name.h"
 #include "support/golden_corpus.h"
@@ -22,15 +22,9 @@ namespace rt593 {
 namespace {
 
 namespace fs = std::filesystem;
+using test::read_text;
 
-const fs::path cli = fs::path(RT593_BIN_DIR) / "rt593-cli";
 const fs::path golden_dir = fs::path(RT593_GOLDEN_DIR);
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The temporary folder differs between runs; the output names it by a fixed word.
 std::string without(std::string text, const std::string& dir)
@@ -42,9 +36,8 @@ std::string without(std::string text, const std::string& dir)
 
 class Golden : public ::testing::TestWithParam<test::GoldenCase> {
 protected:
-    void SetUp() override { ASSERT_TRUE(fs::exists(cli)) << "rt593-cli is not built"; }
 
-    test::ProgramRun run(const std::vector<std::string>& args) { return test::run_program(cli, args); }
+    test::ProgramRun run(const std::vector<std::string>& args) { return test::run_cli(args); }
 
     // The output with its exit status, compared with (or written into) the golden file.
     void expect_golden(const std::string& file, const test::ProgramRun& r)
@@ -58,7 +51,7 @@ protected:
             return;
         }
         ASSERT_TRUE(fs::exists(path)) << path << " is missing; RT593_UPDATE_GOLDEN=1 writes it";
-        const std::string want = slurp(path);
+        const std::string want = read_text(path);
         if (got == want)
             return;
         // Name the first line that differs rather than printing two whole files.
@@ -91,7 +84,7 @@ TEST_P(Golden, ShowAndDiffPrintTheSameBytes)
         }
     }
     expect_golden("show.json", run({"show", file, "--json", "--raw"}));
-    expect_golden("show.txt", run({"show", file, "--raw"}));
+    expect_golden("show.txt", run({"show", file, "--raw", "--controls"}));
     expect_golden("diff.txt", run({"diff", factory, file}));
 }
 

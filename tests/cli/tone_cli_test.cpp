@@ -3,7 +3,7 @@
 // crossings.
 #include "files/temp_dir.h"
 #include "support/param_name.h"
-#include "support/run_program.h"
+#include "support/cli_program.h"
 #include "support/tone_analysis.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,6 @@ namespace rt593 {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path cli = fs::path(RT593_BIN_DIR) / "rt593-cli";
 
 struct Wav {
     int format = 0;
@@ -103,7 +101,7 @@ TEST_P(ToneFile, SoundsAsThePreview)
     std::vector<std::string> args{"tone"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     args.insert(args.end(), {"-o", out.string()});
-    const test::ProgramRun r = test::run_program(cli, args);
+    const test::ProgramRun r = test::run_cli(args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
 
@@ -176,7 +174,7 @@ TEST(ToneCommand, RefusesCommandLinesThatDoNotSayOneThingToPlay)
         {{"tone", "--beep", "-o", out, "extra"}, "'extra'"},
     };
     for (const auto& [args, message] : cases) {
-        const test::ProgramRun r = test::run_program(cli, args);
+        const test::ProgramRun r = test::run_cli(args);
         EXPECT_EQ(r.status, 2) << args[1];
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(out)) << args[1];
@@ -185,7 +183,7 @@ TEST(ToneCommand, RefusesCommandLinesThatDoNotSayOneThingToPlay)
 
 TEST(ToneCommand, HelpExplainsEachForm)
 {
-    const test::ProgramRun r = test::run_program(cli, {"tone", "--help"});
+    const test::ProgramRun r = test::run_cli({"tone", "--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* form : {"--melody TEXT", "--pattern BITS", "--builtin N", "--beep", "--multiple", "--passes N", "-o"})
         EXPECT_NE(r.out.find(form), std::string::npos) << form;
@@ -195,7 +193,7 @@ TEST(ToneCommand, AFileThatCannotBeWrittenIsReported)
 {
     test::TempDir dir;
     const fs::path out = dir / "missing" / "x.wav";
-    const test::ProgramRun r = test::run_program(cli, {"tone", "--beep", "-o", out.string()});
+    const test::ProgramRun r = test::run_cli({"tone", "--beep", "-o", out.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(out.parent_path().string()), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out));

@@ -5,6 +5,7 @@
 #include "files/password_file.h"
 #include "files/startup_password.h"
 #include "files/table_file.h"
+#include "support/as_ordinary_user.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,21 @@ std::string kind_name(const ::testing::TestParamInfo<Special>& kind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFiles, ::testing::ValuesIn(specials), kind_name);
+
+TEST(SettingsFile, UnreadableIsBroken)
+{
+    test::TempDir dir;
+    test::write_bytes(dir / "rt593.conf", std::string("# nothing here\n"));
+    ASSERT_EQ(::chmod((dir / "rt593.conf").c_str(), 0), 0);
+    MasterPasswordSetting s;
+    {
+        const test::AsOrdinaryUser user({dir.path(), dir / "rt593.conf"});
+        ASSERT_EQ(user.error(), "");
+        s = load_master_password(dir.path());
+    }
+    EXPECT_TRUE(s.password.is_disabled());
+    EXPECT_NE(s.error.find("Permission denied"), std::string::npos) << s.error;
+}
 
 TEST(SettingsFile, FarTooLargeIsBroken)
 {

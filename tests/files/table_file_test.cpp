@@ -1,5 +1,6 @@
 #include "files/table_file.h"
 
+#include "support/as_ordinary_user.h"
 #include "temp_dir.h"
 #include "table/memory_map.h"
 
@@ -210,13 +211,17 @@ TEST_F(TableFile, FailedSavesLeaveThePreviousFileIntact)
 
 TEST_F(TableFile, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
     const PagerTable old_table = patterned_table();
     ASSERT_TRUE(save_table_file(file, old_table));
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     PagerTable new_table;
-    const WriteResult r = save_table_file(file, new_table);
+    WriteResult r;
+    {
+        // Permissions do not stop root: the save runs as the folder's ordinary owner.
+        const test::AsOrdinaryUser user({dir.path(), file});
+        ASSERT_EQ(user.error(), "");
+        r = save_table_file(file, new_table);
+    }
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("Permission denied"), std::string::npos) << r.error;
     EXPECT_EQ(read_bytes(file), file_image(old_table, tbl_size));

@@ -40,6 +40,13 @@ inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& p)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The whole file as text (bytes as they are); "" when it cannot be read.
+inline std::string read_text(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 template <typename Bytes>
 void write_bytes(const std::filesystem::path& p, const Bytes& bytes)
 {

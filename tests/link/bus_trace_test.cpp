@@ -21,14 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The value changes of a VCD body, by signal name, with their times.
 struct Change {
     long long t;
@@ -137,7 +129,7 @@ TEST(BusTrace, AViewerReadsTheLinesOfASingleByteRead)
         ASSERT_TRUE(traced.lpt_read_byte(mem::model_text.at, v));
         EXPECT_EQ(v, 'R');
     }
-    const Dump d = parse(slurp(file));
+    const Dump d = parse(read_text(file));
     EXPECT_NE(d.header.find("$timescale 1us $end"), std::string::npos);
     EXPECT_EQ(d.ids.size(), 3u);
     for (const char* name : {"SCL", "SDA", "SDA_read"})
@@ -176,7 +168,7 @@ TEST(BusTrace, ThePagersPasswordNeverShows)
         ASSERT_TRUE(traced.read_cells(mem::rw_password.at, password));
         EXPECT_EQ(std::string(password.begin(), password.end()), "1A2B3C");
     }
-    const Dump d = parse(slurp(file));
+    const Dump d = parse(read_text(file));
     // Each of the six reads hides both data signals while its byte passes.
     int hidden = 0;
     for (const Change& c : d.changes.at('#'))
@@ -211,7 +203,7 @@ TEST(BusTrace, TheFileIsTheOwnersAndNeverALinksTarget)
     struct stat st{};
     ASSERT_EQ(::stat(existing.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(slurp(existing).rfind("$version", 0), 0u);  // emptied and rewritten
+    EXPECT_EQ(read_text(existing).rfind("$version", 0), 0u);  // emptied and rewritten
 
     const fs::path target = folder.path() / "target";
     std::ofstream(target) << "keep";
@@ -219,7 +211,7 @@ TEST(BusTrace, TheFileIsTheOwnersAndNeverALinksTarget)
     fs::create_symlink(target, link);
     EXPECT_FALSE(BusTrace::create(link.string(), rig.port, rig.clock, error));
     EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
-    EXPECT_EQ(slurp(target), "keep");
+    EXPECT_EQ(read_text(target), "keep");
 
     EXPECT_FALSE(BusTrace::create((folder.path() / "no" / "such.vcd").string(), rig.port, rig.clock, error));
     EXPECT_NE(error.find("such.vcd"), std::string::npos);

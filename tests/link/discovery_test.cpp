@@ -72,7 +72,7 @@ struct Bench {
     std::map<std::string, std::unique_ptr<SimBoard>> boards;
     std::map<std::string, OpenResult> refusals;
     FakeClock clock;
-    RecordingOperator op;
+    ScriptedOperator op;
     ListedPorts ports;
     std::vector<BoardState> states;
     std::vector<bool> timer_runs;
@@ -198,7 +198,7 @@ TEST(BoardSearch, SkipsASilentPortAndTakesTheNextThatAnswers)
     EXPECT_EQ(searched[1].reason, "/dev/ttyS1: no such device");
     EXPECT_FALSE(searched[2].answered);
     EXPECT_TRUE(searched[3].answered);
-    EXPECT_TRUE(b.op.messages.empty());
+    EXPECT_TRUE(b.op.shown.empty());
     EXPECT_TRUE(b.timer_runs.empty());  // not at start-up: the timer is the tick's business
 }
 
@@ -214,11 +214,40 @@ TEST(BoardSearch, AtStartUpComplainsAndRestartsTheTimer)
     EXPECT_FALSE(b.link->usb_find_board());
     EXPECT_EQ(b.link->board_port(), "");
     EXPECT_EQ(b.timer_runs, (std::vector<bool>{false, true}));
-    ASSERT_EQ(b.op.messages.size(), 2u);
-    EXPECT_EQ(b.op.messages[0], (Shown{"The Programmed Board is not responding!", Icon::Exclamation}));
+    ASSERT_EQ(b.op.shown.size(), 2u);
+    EXPECT_EQ(b.op.shown[0], (Shown{"The Programmed Board is not responding!", Icon::Exclamation}));
     // The port that was there but could not be opened says why and what fixes it.
-    EXPECT_NE(b.op.messages[1].text.find("Permission denied opening /dev/ttyUSB0"), std::string::npos);
+    EXPECT_NE(b.op.shown[1].text.find("Permission denied opening /dev/ttyUSB0"), std::string::npos);
     EXPECT_TRUE(b.states.empty());
+}
+
+TEST(BoardSearch, APortTheUserNamedThatDoesNotExistIsSaidAtStartUpAndListed)
+{
+    Bench b;
+    b.add_board("/dev/ttyUSB0");
+    b.ports.missing = {{"/dev/ttyUSB9", "--port"}, {"/dev/pts/99", "RT593_SERIAL_PORTS"}};
+    b.link->starting_up = true;
+    // Said even when the board answers elsewhere: the technician meant that port.
+    EXPECT_TRUE(b.link->usb_find_board());
+    ASSERT_EQ(b.op.shown.size(), 2u);
+    EXPECT_EQ(b.op.shown[0],
+              (Shown{"The port /dev/ttyUSB9 named by --port does not exist; the board search leaves it out.",
+                     Icon::Exclamation}));
+    EXPECT_EQ(b.op.shown[1].text,
+              "The port /dev/pts/99 named by RT593_SERIAL_PORTS does not exist; the board search leaves it out.");
+    const auto report = b.link->last_search_report();
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(report[0].port, "/dev/ttyUSB9");
+    EXPECT_EQ(report[0].verdict, "does not exist (named by --port)");
+    EXPECT_FALSE(report[0].answered);
+    EXPECT_EQ(report[2].port, "/dev/ttyUSB0");
+    EXPECT_TRUE(report[2].answered);
+
+    // The connection monitor's searches stay quiet about it.
+    b.op.shown.clear();
+    b.link->starting_up = false;
+    EXPECT_TRUE(b.link->usb_find_board());
+    EXPECT_TRUE(b.op.shown.empty());
 }
 
 TEST(BoardSearch, StartUpSuccessAndSilentFailureLater)
@@ -228,12 +257,12 @@ TEST(BoardSearch, StartUpSuccessAndSilentFailureLater)
     b.link->starting_up = true;
     EXPECT_TRUE(b.link->usb_find_board());
     EXPECT_EQ(b.timer_runs, (std::vector<bool>{false, true}));
-    EXPECT_TRUE(b.op.messages.empty());
+    EXPECT_TRUE(b.op.shown.empty());
 
     b.link->starting_up = false;
     b.boards["/dev/ttyUSB0"]->faults.silent = true;
     EXPECT_FALSE(b.link->usb_find_board());
-    EXPECT_TRUE(b.op.messages.empty());
+    EXPECT_TRUE(b.op.shown.empty());
     EXPECT_EQ(b.link->board_port(), "");
 }
 
@@ -284,7 +313,7 @@ private:
 TEST(BoardSearch, UnacknowledgedModeStillCountsAsFound)
 {
     FakeClock clock;
-    RecordingOperator op;
+    ScriptedOperator op;
     ListedPorts ports;
     ports.ports = {device("/dev/ttyUSB0", std::string(prolific_description))};
     UsbLink link([](const std::string&) { return std::make_unique<IdentifyOnlyPort>(); }, ports, clock, op);
@@ -329,7 +358,7 @@ TEST(Monitor, PlugInUnplugAndPlugInAgain)
     EXPECT_EQ(b.link->monitor_tick(), BoardState::Connected);
     EXPECT_EQ(b.states, (std::vector<BoardState>{BoardState::Disconnected, BoardState::Connected, BoardState::Connected,
                                                  BoardState::Disconnected, BoardState::Connected}));
-    EXPECT_TRUE(b.op.messages.empty());
+    EXPECT_TRUE(b.op.shown.empty());
 }
 
 TEST(Monitor, BoardOnAnAdapterAlreadyThereIsNotFoundUntilTheCountGrows)
@@ -345,7 +374,7 @@ TEST(Monitor, BoardOnAnAdapterAlreadyThereIsNotFoundUntilTheCountGrows)
     b.add_board("/dev/ttyUSB1");
     EXPECT_EQ(b.link->monitor_tick(), BoardState::Connected);
     EXPECT_EQ(b.link->board_port(), "/dev/ttyUSB0");  // the first candidate that answers
-    EXPECT_TRUE(b.op.messages.empty());
+    EXPECT_TRUE(b.op.shown.empty());
 }
 
 TEST(Monitor, LinkFailureRemembersThePortCount)
@@ -406,6 +435,14 @@ TEST(PortList, EnvironmentPortsComeFirstAndAreFoundOnAPty)
         EXPECT_TRUE(present[0].named_by_user);
         for (const auto& p : present)
             EXPECT_NE(p.path, "/dev/rt593-gone");  // a named port that does not exist is not present
+        // ... and is named as missing, with where it was named.
+        ports.set_explicit_port("/dev/rt593-typo");
+        const auto missing = ports.missing_named_ports();
+        ASSERT_EQ(missing.size(), 2u);
+        EXPECT_EQ(missing[0].path, "/dev/rt593-typo");
+        EXPECT_EQ(missing[0].named_by, "--port");
+        EXPECT_EQ(missing[1].path, "/dev/rt593-gone");
+        EXPECT_EQ(missing[1].named_by, "RT593_SERIAL_PORTS");
 
         // An explicit --port goes before the environment's ports.
         char tmp[] = "/tmp/rt593-port-XXXXXX";
@@ -420,7 +457,7 @@ TEST(PortList, EnvironmentPortsComeFirstAndAreFoundOnAPty)
         ::unlink(tmp);
 
         SteadyClock clock;
-        RecordingOperator op;
+        ScriptedOperator op;
         SystemPortDirectory fresh;
         UsbLink link(system_port_factory(), fresh, clock, op);
         ASSERT_TRUE(link.usb_find_board());
@@ -437,7 +474,7 @@ TEST(SimulatedBoard, AttachedAsThePortSim)
     ScopedEnv env("RT593_SERIAL_PORTS", "");
     SimBoard board(SimImage::Factory);
     FakeClock clock;
-    RecordingOperator op;
+    ScriptedOperator op;
     SystemPortDirectory ports;
     const auto factory = attach_simulated_board(ports, board, clock, system_port_factory());
     std::vector<BoardState> states;

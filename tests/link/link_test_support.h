@@ -1,13 +1,13 @@
-// Shared pieces of the serial link tests: a clock that only moves when waited on, an
-// operator that records every call, and a link wired to the in-process simulated board.
+// Shared pieces of the serial link tests: a clock that only moves when waited on and a
+// link wired to the in-process simulated board (the operator is the tests' shared one).
 #pragma once
 
 #include "link/clock.h"
-#include "link/operator.h"
 #include "link/port_directory.h"
 #include "link/usb_link.h"
 #include "sim/sim_board.h"
 #include "sim/sim_serial_port.h"
+#include "support/scripted_operator.h"
 
 #include <memory>
 #include <string>
@@ -27,42 +27,6 @@ public:
     }
     std::int64_t t = 1'000'000;
     long waits = 0;
-};
-
-struct Shown {
-    std::string text;
-    Icon icon;
-    bool operator==(const Shown&) const = default;
-};
-
-class RecordingOperator final : public Operator {
-public:
-    void message(std::string_view text, Icon icon) override { messages.push_back({std::string(text), icon}); }
-    bool ask_yes_no(std::string_view text, Icon icon) override
-    {
-        messages.push_back({std::string(text), icon});
-        return yes;
-    }
-    std::optional<std::string> ask_password(std::string_view, std::string_view) override { return std::nullopt; }
-    void progress_maximum(int m) override { maximum = m; }
-    void progress_position(int p) override { positions.push_back(p); }
-    void progress_colour(BarColour c) override { colour = c; }
-    void status(std::string_view text) override { statuses.emplace_back(text); }
-
-    std::vector<std::string> texts() const
-    {
-        std::vector<std::string> out;
-        for (const auto& m : messages)
-            out.push_back(m.text);
-        return out;
-    }
-
-    bool yes = false;
-    std::vector<Shown> messages;
-    int maximum = -1;
-    std::vector<int> positions;
-    std::optional<BarColour> colour;
-    std::vector<std::string> statuses;
 };
 
 // Wraps a port to count what the link did with it.
@@ -120,7 +84,7 @@ struct SimLink {
 
     SimBoard board;
     FakeClock clock;
-    RecordingOperator op;
+    ScriptedOperator op;
     ListedPorts ports;
     std::vector<BoardState> states;
     std::vector<bool> timer_runs;

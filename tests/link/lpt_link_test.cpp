@@ -49,9 +49,9 @@ TEST(LptSearch, WhereTheBoardSits)
         if (c.found) {
             EXPECT_EQ(rig.link.lpt_data_port(), c.board);
             EXPECT_EQ(rig.link.lpt_status_port(), static_cast<std::uint16_t>(*c.board + 1));
-            EXPECT_TRUE(rig.op.messages.empty());
+            EXPECT_TRUE(rig.op.shown.empty());
         } else {
-            EXPECT_EQ(rig.op.messages, (std::vector<Shown>{{"The Programmed Board is not responding!", Icon::Exclamation}}));
+            EXPECT_EQ(rig.op.shown, (std::vector<Shown>{{"The Programmed Board is not responding!", Icon::Exclamation}}));
         }
     }
 }
@@ -126,7 +126,7 @@ TEST(LptRead, WholeMemoryPageByPage)
     EXPECT_EQ(rig.eeprom.transfers(), pages);
     // Pages follow each other with repeated STARTs; one STOP ends the read.
     EXPECT_EQ(rig.eeprom.stops() - stops_before, 1);
-    EXPECT_TRUE(rig.op.messages.empty());
+    EXPECT_TRUE(rig.op.shown.empty());
 }
 
 TEST(LptRead, RangesThatStartInsideAPageOrEndOnOne)
@@ -169,10 +169,10 @@ TEST(LptRead, SelectCodesNotAcknowledged)
         EXPECT_EQ(rig.eeprom.unacknowledged_selects(), std::min(ignored, 10));
         if (ok) {
             EXPECT_EQ(value, 'R');
-            EXPECT_TRUE(rig.op.messages.empty());
+            EXPECT_TRUE(rig.op.shown.empty());
         } else {
             EXPECT_EQ(value, 0);
-            EXPECT_EQ(rig.op.messages, (std::vector<Shown>{{"Read error!", Icon::None}}));
+            EXPECT_EQ(rig.op.shown, (std::vector<Shown>{{"Read error!", Icon::None}}));
             EXPECT_EQ(rig.port.data_register(), 0xFE);  // parked
         }
     }
@@ -203,7 +203,7 @@ TEST(LptWrite, WholeMemoryInPagesWithAPauseAfterEach)
     EXPECT_EQ(rig.clock.sleeps, std::vector<std::int64_t>(256, 10));
     EXPECT_EQ(rig.op.positions, every_page(0));
     EXPECT_EQ(rig.eeprom.unacknowledged_selects(), 0);  // stored within the pause
-    EXPECT_TRUE(rig.op.messages.empty());
+    EXPECT_TRUE(rig.op.shown.empty());
 }
 
 TEST(LptWrite, AcknowledgePollingWaitsForASlowMemory)
@@ -240,7 +240,7 @@ TEST(LptWrite, WriteErrors)
         c.arrange(rig);
         const std::int64_t t0 = rig.clock.us;
         EXPECT_FALSE(rig.link.lpt_write_pages(pattern(13), 0, tbl_last));
-        EXPECT_EQ(rig.op.messages, (std::vector<Shown>{{"Write error!", Icon::None}}));
+        EXPECT_EQ(rig.op.shown, (std::vector<Shown>{{"Write error!", Icon::None}}));
         EXPECT_EQ(rig.eeprom.pages_written(), c.pages_stored);
         EXPECT_EQ(rig.port.data_register(), 0xFE);
         EXPECT_LT(rig.clock.us - t0, 3'000'000);  // the polling gave up
@@ -268,7 +268,7 @@ TEST(LptCompare, OneSequentialPass)
     LptRig rig;
     ASSERT_TRUE(rig.found());
     EXPECT_TRUE(rig.link.lpt_compare(rig.eeprom.memory(), 0, tbl_last));
-    EXPECT_EQ(rig.op.messages, (std::vector<Shown>{{"Verify Success!", Icon::None}}));
+    EXPECT_EQ(rig.op.shown, (std::vector<Shown>{{"Verify Success!", Icon::None}}));
     EXPECT_EQ(rig.eeprom.transfers(), (std::vector<EepromTransfer>{{'r', 0, tbl_size}}));
     EXPECT_EQ(rig.op.positions, every_page(0));
     EXPECT_EQ(rig.link.lpt_shadow(), 0xFC);  // stopped after the resting state
@@ -287,7 +287,7 @@ TEST(LptCompare, FirstDifferenceEndsThePass)
         EXPECT_LE(rig.eeprom.transfers()[0].bytes, at + 2);
         // The bus ends stopped, and the next operation finds the memory listening.
         std::uint8_t v = 0;
-        rig.op.messages.clear();
+        rig.op.shown.clear();
         EXPECT_TRUE(rig.link.lpt_read_byte(2016, v));
         EXPECT_EQ(v, 'R');
     }

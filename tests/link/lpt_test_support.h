@@ -60,7 +60,7 @@ struct LptRig {
     MicroClock clock;
     SimEeprom eeprom;
     SimParallelPort port;
-    RecordingOperator op;
+    ScriptedOperator op;
     LptLink link;
 };
 

@@ -4,6 +4,8 @@
 #include "link/version_masks.h"
 #include "table/factory.h"
 #include "table/memory_map.h"
+#include "settings/alerts_passwords.h"
+#include "settings/cp1252.h"
 #include "settings/frequency.h"
 #include "support/param_name.h"
 
@@ -94,6 +96,23 @@ TEST(PagerPassword, TextOfTheSixBytes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(pager_password_text(c.bytes), c.text);
+}
+
+// Whatever the password box takes, the pager asks for; whatever it refuses (but 127,
+// which no box can take) the pager would read as no password at all.
+TEST(PagerPassword, TheBoxTakesExactlyWhatThePagerAsksFor)
+{
+    for (int b = 0; b < 256; ++b) {
+        const std::array<std::uint8_t, rw_password_size> cells{'a', 'b', static_cast<std::uint8_t>(b), 'd', 'e', 'f'};
+        const bool asks = pager_password_text(cells) != no_password_text;
+        // The same six characters typed into the box, the third as its UTF-8 text.
+        PagerTable t = build_factory_table();
+        const bool taken = store_pass1(t, "ab" + from_cp1252(std::string(1, static_cast<char>(b))) + "def").ok();
+        EXPECT_EQ(taken, asks && b != 127) << b;
+        if (taken) {
+            EXPECT_EQ(t.text_at(mem::rw_password), std::string(cells.begin(), cells.end())) << b;
+        }
+    }
 }
 
 TEST(ReadRefresh, BandEntryFromByte241)

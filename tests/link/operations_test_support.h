@@ -1,4 +1,4 @@
-// Pager operations against the in-process simulated board, with an operator that answers
+// Pager operations against the in-process simulated board, with the operator that answers
 // from a script and records every call in order.
 #pragma once
 
@@ -8,77 +8,12 @@
 #include "table/memory_map.h"
 #include "settings/frequency.h"
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace rt593::test {
-
-class ScriptedOperator final : public Operator {
-public:
-    void message(std::string_view text, Icon icon) override
-    {
-        shown.push_back({std::string(text), icon});
-        calls.push_back("message:" + std::string(text));
-    }
-    bool ask_yes_no(std::string_view text, Icon icon) override
-    {
-        shown.push_back({std::string(text), icon});
-        const bool answer = answers.empty() ? false : answers.front();
-        if (!answers.empty())
-            answers.pop_front();
-        calls.push_back("ask:" + std::string(text) + (answer ? " -> yes" : " -> no"));
-        return answer;
-    }
-    std::optional<std::string> ask_password(std::string_view prompt, std::string_view title) override
-    {
-        calls.push_back("password:" + std::string(prompt) + "|" + std::string(title));
-        std::optional<std::string> entry;
-        if (!passwords.empty()) {
-            entry = passwords.front();
-            passwords.pop_front();
-        }
-        return entry;
-    }
-    void progress_maximum(int m) override
-    {
-        maximum = m;
-        calls.push_back("maximum:" + std::to_string(m));
-    }
-    void progress_position(int p) override { positions.push_back(p); }
-    void progress_colour(BarColour c) override { colour = c; }
-    void status(std::string_view text) override
-    {
-        statuses.emplace_back(text);
-        calls.push_back("status:" + std::string(text));
-    }
-
-    std::vector<std::string> texts() const
-    {
-        std::vector<std::string> out;
-        for (const auto& s : shown)
-            out.push_back(s.text);
-        return out;
-    }
-    int password_asks() const
-    {
-        int n = 0;
-        for (const auto& c : calls)
-            n += c.rfind("password:", 0) == 0 ? 1 : 0;
-        return n;
-    }
-
-    std::deque<bool> answers;                       // Yes/No, in order; No when used up
-    std::deque<std::optional<std::string>> passwords;  // entries; nullopt is Cancel
-    std::vector<Shown> shown;
-    std::vector<std::string> calls;
-    int maximum = -1;
-    std::vector<int> positions;
-    std::optional<BarColour> colour;
-    std::vector<std::string> statuses;
-};
 
 // A request the board received: what it asked for and where.
 struct Request {

@@ -66,7 +66,7 @@ TEST(ReadPacing, TheFixedPauseWaits300MsBeforeLookingAtEachBlock)
     ASSERT_TRUE(s.link->usb_read_range(0, tbl_last));
     // The 143-byte reply is long there when the pause ends: nothing is waited beyond it.
     EXPECT_EQ(s.clock.now_ms() - start, 32 * read_pause_ms);
-    EXPECT_TRUE(s.op.messages.empty());
+    EXPECT_TRUE(s.op.shown.empty());
 }
 
 TEST(ReadPacing, EitherWayASilentBoardIsGivenUp5300MsAfterTheRequest)
@@ -113,14 +113,14 @@ TEST(ReadPacingOnAPty, TheRealPortTakesRepliesAtWireSpeedOrAfterTheFixedPause)
     for (const ReadPacing pacing : {ReadPacing::Wire, ReadPacing::FixedPause}) {
         SCOPED_TRACE(pacing == ReadPacing::Wire ? "wire" : "fixed pause");
         PauseCountingClock clock;
-        RecordingOperator op;
+        ScriptedOperator op;
         UsbLink link(system_port_factory(), ports, clock, op);
         link.set_read_pacing(pacing);
         ASSERT_TRUE(link.usb_find_board());
         ASSERT_TRUE(link.usb_read_range(0, 1023));
         EXPECT_TRUE(std::equal(expected.cells().begin(), expected.cells().begin() + 1024, link.read_buffer().begin()));
         EXPECT_EQ(clock.pauses, pacing == ReadPacing::Wire ? 0 : 8);
-        EXPECT_TRUE(op.messages.empty());
+        EXPECT_TRUE(op.shown.empty());
         link.exit_command();
     }
 }

@@ -54,7 +54,7 @@ struct RealLink {
         link = std::make_unique<UsbLink>(system_port_factory(), ports, clock, op, hooks);
     }
     SteadyClock clock;
-    RecordingOperator op;
+    ScriptedOperator op;
     ListedPorts ports;
     std::vector<BoardState> states;
     std::unique_ptr<UsbLink> link;
@@ -79,7 +79,7 @@ TEST(PtyLink, FindWriteReadAndReleaseTheBoard)
     real.link->exit_command();
     EXPECT_EQ(served.board.mode_letter(), 'r');
     EXPECT_EQ(served.board.mode_value(), 0);
-    EXPECT_TRUE(real.op.messages.empty());
+    EXPECT_TRUE(real.op.shown.empty());
     EXPECT_TRUE(real.states.empty());
 }
 

@@ -57,7 +57,7 @@ TEST(SerialRead, WholeMemoryIn32BlocksWithProgress)
     }
     EXPECT_EQ(read_blocks(s), expected);
     EXPECT_EQ(s.op.positions, positions);
-    EXPECT_TRUE(s.op.messages.empty());
+    EXPECT_TRUE(s.op.shown.empty());
     // The board answers at once here, and each block is taken as soon as it is there.
     EXPECT_LT(s.clock.now_ms() - start, read_pause_ms);
     EXPECT_EQ(s.opens, 1);
@@ -154,7 +154,7 @@ TEST(SerialWrite, WholeMemoryIn32FramesOf146Bytes)
     EXPECT_EQ(s.op.positions, positions);
     EXPECT_EQ(s.op.colour, BarColour::Write);
     EXPECT_EQ(s.op.statuses, std::vector<std::string>{"Writing Now......."});
-    EXPECT_TRUE(s.op.messages.empty());
+    EXPECT_TRUE(s.op.shown.empty());
     EXPECT_EQ(s.closes, 1);
 }
 
@@ -211,7 +211,7 @@ TEST(SerialFaults, ReadFailsWithItsMessage)
         c.arm(s.board);
         const auto start = s.clock.now_ms();
         EXPECT_FALSE(s.link->usb_read_range(0, tbl_last));
-        EXPECT_EQ(s.op.messages, (std::vector<Shown>{{c.read_message, Icon::None}}));
+        EXPECT_EQ(s.op.shown, (std::vector<Shown>{{c.read_message, Icon::None}}));
         const auto& buf = s.link->read_buffer();
         EXPECT_EQ(buf.size(), 4096u);
         EXPECT_TRUE(std::all_of(buf.begin(), buf.end(), [](auto b) { return b == 0; }));
@@ -233,7 +233,7 @@ TEST(SerialFaults, WriteFailsWithItsMessage)
         c.arm(s.board);
         const auto start = s.clock.now_ms();
         EXPECT_FALSE(s.link->usb_write_range(pattern_table(), 0, tbl_last));
-        EXPECT_EQ(s.op.messages, (std::vector<Shown>{{c.write_message, Icon::None}}));
+        EXPECT_EQ(s.op.shown, (std::vector<Shown>{{c.write_message, Icon::None}}));
         EXPECT_EQ(s.link->board_port().empty(), c.disconnects);
         EXPECT_EQ(s.states, c.disconnects ? std::vector<BoardState>{BoardState::Disconnected} : std::vector<BoardState>{});
         if (std::string(c.name) == "silent") {
@@ -312,7 +312,7 @@ public:
 TEST(SerialFaults, UnexpectedErrorEndsAsLinkFailure)
 {
     FakeClock clock;
-    RecordingOperator op;
+    ScriptedOperator op;
     ListedPorts ports;
     std::vector<BoardState> states;
     LinkHooks hooks;
@@ -403,7 +403,7 @@ struct LateBytesLink {
     }
     SimBoard board{SimImage::Factory};
     FakeClock clock;
-    RecordingOperator op;
+    ScriptedOperator op;
     ListedPorts ports;
     std::vector<BoardState> states;
     std::unique_ptr<UsbLink> link;
@@ -422,13 +422,13 @@ TEST(SerialLateAnswer, AnEarlierExchangesLateAnswerIsNotTakenForTheReply)
             ASSERT_TRUE(s.link->usb_read_range(strt, stp)) << strt;
             for (int a = strt; a <= stp; ++a)
                 ASSERT_EQ(s.link->read_buffer()[static_cast<std::size_t>(a)], s.board.memory()[a]) << a;
-            EXPECT_TRUE(s.op.messages.empty());
+            EXPECT_TRUE(s.op.shown.empty());
         }
         LateBytesLink w(late);
         PagerTable t = pattern_table();
         EXPECT_TRUE(w.link->usb_write_range(t, 0, 255));
         EXPECT_EQ(w.board.memory()[255], t[255]);
-        EXPECT_TRUE(w.op.messages.empty());
+        EXPECT_TRUE(w.op.shown.empty());
     }
 }
 
@@ -456,7 +456,7 @@ TEST(BoardMode, SetAndReleaseAreAcknowledged)
     EXPECT_TRUE(s.link->usb_board_mode(1, true));
     EXPECT_EQ(s.board.mode_letter(), 'r');
     EXPECT_EQ(s.board.mode_value(), 0);
-    EXPECT_TRUE(s.op.messages.empty());
+    EXPECT_TRUE(s.op.shown.empty());
     EXPECT_EQ(s.closes, 2);
 }
 
@@ -465,7 +465,7 @@ TEST(BoardMode, NoiseBeforeTheAnswerIsSkipped)
     SimLink s;
     s.board.faults.garbage_before = true;
     EXPECT_TRUE(s.link->usb_board_mode(1, false));
-    EXPECT_TRUE(s.op.messages.empty());
+    EXPECT_TRUE(s.op.shown.empty());
 }
 
 TEST(BoardMode, MissingOrWrongAcknowledgeIsAnInitialError)
@@ -481,7 +481,7 @@ TEST(BoardMode, MissingOrWrongAcknowledgeIsAnInitialError)
         arm(s.board);
         const auto start = s.clock.now_ms();
         EXPECT_FALSE(s.link->usb_board_mode(1, false));
-        EXPECT_EQ(s.op.messages, (std::vector<Shown>{{"Programmer Initial Error !", Icon::None}}));
+        EXPECT_EQ(s.op.shown, (std::vector<Shown>{{"Programmer Initial Error !", Icon::None}}));
         // At most 500 ms for the "N", then at most 500 ms for the rest.
         EXPECT_LE(s.clock.now_ms() - start, 2 * resync_timeout_ms + 10);
         // The mode exchange never gives the board up.

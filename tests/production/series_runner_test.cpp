@@ -3,6 +3,7 @@
 #include "production/series_runner.h"
 #include "production/step_log.h"
 #include "sim/sim_board.h"
+#include "support/scripted_operator.h"
 #include "table/factory.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,6 @@ namespace rt593::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Says nothing, answers No, keeps what it was told; one per board, so no locking.
-class QuietOperator final : public Operator {
-public:
-    void message(std::string_view text, Icon) override { messages.emplace_back(text); }
-    bool ask_yes_no(std::string_view text, Icon) override
-    {
-        messages.emplace_back(text);
-        return false;
-    }
-    std::optional<std::string> ask_password(std::string_view, std::string_view) override { return std::nullopt; }
-    void progress_maximum(int) override {}
-    void progress_position(int) override {}
-    void progress_colour(BarColour) override {}
-    void status(std::string_view) override {}
-    std::vector<std::string> messages;
-};
 
 struct Series : ::testing::Test {
     Series()
@@ -52,7 +36,7 @@ struct Series : ::testing::Test {
         operators.clear();
         std::vector<SeriesBoard> list;
         for (int i = 0; i < boards; ++i) {
-            operators.push_back(std::make_unique<QuietOperator>());
+            operators.push_back(std::make_unique<ScriptedOperator>());
             SeriesBoard b;
             b.name = "sim:" + std::to_string(i + 1);
             b.op = operators.back().get();
@@ -86,7 +70,7 @@ struct Series : ::testing::Test {
 
     fs::path dir;
     SeriesPlan plan;
-    std::vector<std::unique_ptr<QuietOperator>> operators;
+    std::vector<std::unique_ptr<ScriptedOperator>> operators;
     std::unique_ptr<ProgrammingLog> log;
     std::mutex m;
     std::vector<SimBoard*> pagers;
@@ -219,7 +203,7 @@ TEST_F(Series, StoppingLetsThePagersBeingWrittenFinish)
     operators.clear();
     std::vector<SeriesBoard> list;
     for (int i = 0; i < 2; ++i) {
-        operators.push_back(std::make_unique<QuietOperator>());
+        operators.push_back(std::make_unique<ScriptedOperator>());
         SeriesBoard b;
         b.name = "sim:" + std::to_string(i + 1);
         b.op = operators.back().get();
@@ -250,7 +234,7 @@ TEST_F(Series, ABoardThatIsNotThereTakesNoPart)
 {
     plan.count = 3;
     operators.clear();
-    operators.push_back(std::make_unique<QuietOperator>());
+    operators.push_back(std::make_unique<ScriptedOperator>());
     std::vector<SeriesBoard> list(1);
     list[0].name = "/dev/rt593-nothing";
     list[0].op = operators.back().get();
@@ -269,7 +253,11 @@ TEST_F(Series, ABoardThatIsNotThereTakesNoPart)
     EXPECT_FALSE(result.boards[0].found);
     EXPECT_TRUE(result.capcodes.programmed.empty());
     EXPECT_EQ(seen, std::vector<BoardReport::Kind>{BoardReport::Kind::NotFound});
-    EXPECT_EQ(operators[0]->messages, std::vector<std::string>{"The Programmed Board is not responding!"});
+    // The board's port does not exist at all: that is said before the search gives up.
+    EXPECT_EQ(operators[0]->texts(),
+              (std::vector<std::string>{
+                  "The port /dev/rt593-nothing named by --port does not exist; the board search leaves it out.",
+                  "The Programmed Board is not responding!"}));
 }
 
 }  // namespace

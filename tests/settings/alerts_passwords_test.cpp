@@ -76,26 +76,58 @@ TEST(RwPassword, SixCharactersAreStoredAsTheyAre)
     EXPECT_EQ(t.text_at(951, 6), "abcde ") << "the trailing space is the sixth character";
     EXPECT_EQ(t[957], 255) << "nothing past the six bytes";
 
-    ASSERT_TRUE(store_pass1(t, "\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xE2\x82\xAC").ok());  // ÄÖÜäö€
-    EXPECT_EQ(t.text_at(951, 6), "\xC4\xD6\xDC\xE4\xF6\x80");
-    EXPECT_EQ(read_pass1(t).text, "\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xE2\x82\xAC");
+    // The first and the last character a pager password may hold.
+    ASSERT_TRUE(store_pass1(t, " !09Z~").ok());
+    EXPECT_EQ(t.text_at(951, 6), " !09Z~");
+    EXPECT_EQ(read_pass1(t).text, " !09Z~");
 }
 
-TEST(RwPassword, OtherLengthsAndForeignCharactersAreRefused)
+TEST(RwPassword, OtherLengthsAreRefused)
 {
     PagerTable t = build_factory_table();
     ASSERT_TRUE(store_pass1(t, "secret").ok());
     const PagerTable before = t;
-    for (std::string_view text : {"", "abc", "abcdefg", "12345"}) {
+    for (std::string_view text : {"", "abc", "abcdefg", "12345", "abcd\xC3\xA9"}) {
         const Outcome o = store_pass1(t, text);
         EXPECT_EQ(o.status, Outcome::Status::Refused) << text;
         EXPECT_EQ(o.message, "Please input 6 Charcter!");
         EXPECT_EQ(o.icon, Icon::None);
     }
-    const Outcome smiley = store_pass1(t, "ab\xE2\x98\xBA" "def");  // six characters, one of them ☺
-    EXPECT_EQ(smiley.status, Outcome::Status::Refused);
-    EXPECT_NE(smiley.message.find("\xE2\x98\xBA"), std::string::npos) << smiley.message;
     EXPECT_EQ(t, before);
+}
+
+// The pager asks for no password when one of its six bytes is below 32 or above 127: a
+// password with such a character would protect nothing, so it is not taken.
+TEST(RwPassword, CharactersThePagerReadsAsNoPasswordAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"an accented letter", "abcd\xC3\xA9" "1"},
+        {"letters of the code page", "\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xE2\x82\xAC"},  // ÄÖÜäö€
+        {"a character beyond the code page", "ab\xE2\x98\xBA" "def"},                        // ☺
+        {"a control character", std::string("abc\x01" "ef")},
+        {"a tab", "abc\tef"},
+        {"a line break", "abc\nef"},
+        {"DEL, which no box can take", "abc\x7F" "ef"},
+        {"a byte that is no UTF-8", "abcd\xE9" "1"},
+    };
+    PagerTable t = build_factory_table();
+    ASSERT_TRUE(store_pass1(t, "secret").ok());
+    const PagerTable before = t;
+    for (const Case& c : cases) {
+        const Outcome o = store_pass1(t, c.text);
+        EXPECT_EQ(o.status, Outcome::Status::Refused) << c.what;
+        EXPECT_EQ(o.message, msg_rw_password_characters) << c.what;
+        EXPECT_EQ(o.icon, Icon::Exclamation) << c.what;
+        EXPECT_EQ(t, before) << c.what;
+    }
+    // The message says what a password may hold, and never repeats what was typed.
+    EXPECT_NE(std::string(msg_rw_password_characters).find("printable ASCII"), std::string::npos);
+    EXPECT_NE(std::string(msg_rw_password_characters).find("~"), std::string::npos);
+    EXPECT_EQ(std::string(msg_rw_password_characters).find("\xC3"), std::string::npos);
 }
 
 TEST(RwPassword, MaskedUnlessThePagerHasNone)

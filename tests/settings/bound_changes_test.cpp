@@ -8,6 +8,8 @@
 #include "table/factory.h"
 #include "table/memory_map.h"
 
+#include "support/scripted_prompt.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,21 +20,7 @@
 namespace rt593 {
 namespace {
 
-class ScriptedPrompt final : public UserPrompt {
-public:
-    explicit ScriptedPrompt(bool answer = false) : answer_(answer) {}
-    void message(std::string_view text, Icon) override { messages.emplace_back(text); }
-    bool ask_yes_no(std::string_view text, Icon) override
-    {
-        questions.emplace_back(text);
-        return answer_;
-    }
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-
-private:
-    bool answer_;
-};
+using test::ScriptedPrompt;
 
 // Stands in for the window: records which controls a rule sets, runs no handler.
 class RecordingControls final : public ControlSetter {

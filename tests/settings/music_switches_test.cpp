@@ -3,6 +3,8 @@
 #include "settings/music_switches.h"
 #include "table/factory.h"
 
+#include "support/scripted_prompt.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,16 +13,11 @@
 namespace rt593 {
 namespace {
 
-class RecordingPrompt : public UserPrompt {
-public:
-    void message(std::string_view text, Icon) override { messages.emplace_back(text); }
-    bool ask_yes_no(std::string_view, Icon) override { return false; }
-    std::vector<std::string> messages;
-};
+using test::ScriptedPrompt;
 
 struct MusicSwitchesTest : ::testing::Test {
     PagerTable t = build_factory_table();
-    RecordingPrompt prompt;
+    ScriptedPrompt prompt;
     int default_tone = 0;
 
     // What the window shows of the controls around the boxes, by the catalogue's rules.

@@ -4,6 +4,8 @@
 #include "table/factory.h"
 #include "table/memory_map.h"
 
+#include "support/scripted_prompt.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,24 +14,9 @@
 namespace rt593 {
 namespace {
 
+using test::ScriptedPrompt;
+
 constexpr LongPairs all_short{};
-
-// Records what the rules ask and answers every question the same way.
-class ScriptedPrompt : public UserPrompt {
-public:
-    explicit ScriptedPrompt(bool answer) : answer_(answer) {}
-    void message(std::string_view text, Icon) override { messages.emplace_back(text); }
-    bool ask_yes_no(std::string_view text, Icon) override
-    {
-        questions.emplace_back(text);
-        return answer_;
-    }
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-
-private:
-    bool answer_;
-};
 
 struct PromptsTest : ::testing::Test {
     PagerTable t = build_factory_table();

@@ -228,7 +228,7 @@ TEST(FieldMap, SelectedControls)
         {"chkCtl(90)", "Alert Volume and Length Off", "&H757,0,1,chk", Place::Outside, true, false},
         {"chkCtl(26)", "Direct Show Until Press Key", "&H32,3,1,chkN", Place::Status, true, true},
         {"chkCtl(8)", "Direct Show Lamp On", "&H36,6,1,chkN", Place::Status, true, true},
-        {"chkCtl(89)", "Repeat Out-of-Range Alert", "&H7D5,7,1,chkN", Place::Outside, false, false},
+        {"chkCtl(89)", "Repeat Out-of Range Alert", "&H7D5,7,1,chkN", Place::Outside, false, false},
         {"chkSource(49)", "Group", "&H32,0,1,chkN", Place::SourcePrompts, true, false},
         {"cboCtl(2)", "Prompt Control", "&H32,4,2,cbo", Place::SourcePrompts, false, false},
         {"cboCtl(3)", "Music Type Select", "&H3D,5,1,cbo", Place::AlertsStatusPage, false, false},

@@ -4,10 +4,12 @@
 #include "pages_support.h"
 
 #include "settings/alerts.h"
+#include "settings/alerts_passwords.h"
 #include "table/factory.h"
 #include "table/memory_map.h"
 #include "ui/eb_slider.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace rt593 {
@@ -382,6 +384,50 @@ TEST_F(AlertsPageTest, ReadWritePasswordNeedsSixCharactersAndIsMasked)
     type_into(pass1, QStringLiteral("731946"));
     EXPECT_EQ(pass1->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(pass1->displayText(), QStringLiteral("731946"));
+}
+
+// Key events as a keyboard whose layout has the character sends them (QTest spells only
+// ASCII).
+void type_keys(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, c.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Typed at the keyboard and left with Tab: a character the pager would read as "no
+// password" is refused with the message that says which characters a password may hold.
+TEST_F(AlertsPageTest, ReadWritePasswordTakesPrintableAsciiOnly)
+{
+    QLineEdit* pass1 = box(QStringLiteral("txtPass1"));
+    type_into(pass1, QStringLiteral("Ab3 ~x"));
+    ASSERT_TRUE(rec.boxes.empty());
+    ASSERT_EQ(t().text_at(951, 6), "Ab3 ~x");
+    const PagerTable before = t();
+
+    for (const QString& typed : {QStringLiteral("abcd\u00E91"), QStringLiteral("\u20AC12345")}) {
+        rec.clear();
+        focus(pass1);
+        type_keys(pass1, typed);
+        ASSERT_EQ(pass1->text(), typed) << typed.toStdString();
+        QTest::keyClick(pass1, Qt::Key_Tab);
+        pump_events();
+        ASSERT_EQ(rec.boxes.size(), 1u) << typed.toStdString();
+        EXPECT_EQ(rec.boxes[0].text, QString::fromUtf8(msg_rw_password_characters.data(),
+                                                       static_cast<qsizetype>(msg_rw_password_characters.size())));
+        EXPECT_EQ(rec.boxes[0].icon, Icon::Exclamation);
+        EXPECT_EQ(t(), before) << typed.toStdString();
+        // The box shows the stored password again, masked.
+        EXPECT_EQ(pass1->text(), QStringLiteral("Ab3 ~x"));
+        EXPECT_EQ(pass1->echoMode(), QLineEdit::Password);
+    }
 }
 
 TEST(AlertsPageAccess, ReadWritePasswordHiddenFromRestrictedUsersWithoutTheReadPassword)

@@ -331,8 +331,10 @@ TEST_F(ProgWinSeries, ThreePagersGetIncreasingCapcodes)
     EXPECT_EQ(programmed, (std::vector<std::string>{"1000000", "1000001", "1000002"}));
     EXPECT_EQ(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->text(), QStringLiteral("1000003"));
     EXPECT_EQ(first_capcode(w.st().table), "1000003");
-    ASSERT_EQ(captions.size(), 3u);
-    EXPECT_EQ(captions.back(), QStringLiteral(" 1st capcode : 1000003"));
+    // After each click the label names the pager just programmed (the number for its
+    // label), not the next one, which the first capcode box shows.
+    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral(" 1st capcode : 1000000"), QStringLiteral(" 1st capcode : 1000001"),
+                                              QStringLiteral(" 1st capcode : 1000002")}));
     EXPECT_EQ(w.log->texts(), std::vector<QString>(3, QStringLiteral("Verify Success!")));
     // During each click the main window was disabled; the window was back to waiting after.
     for (const Box& b : w.log->boxes)

@@ -2,6 +2,8 @@
 // the caption, and the start-up load of "default.tbl".
 #include "ui_test_support.h"
 
+#include "support/as_ordinary_user.h"
+
 #include "table/factory.h"
 #include "ui/file_commands.h"
 #include "table/memory_map.h"
@@ -248,12 +250,16 @@ TEST_F(ShellFiles, AnUnreadableFileSaysWhyAndChangesNothing)
     const QString path = file(QStringLiteral("locked.tbl"));
     ASSERT_TRUE(write_bytes(path, bytes_of(marked_table(3))));
     QFile::setPermissions(path, QFileDevice::Permissions());
-    if (QFile(path).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
     const PagerTable before = state().table;
     choices = {path};
     MessageRecorder boxes;
-    form().file_open();
+    {
+        // Root reads any file: the Open runs as the file's ordinary owner.
+        const AsOrdinaryUser user({to_fs_path(window.dir.path()), to_fs_path(path)});
+        ASSERT_EQ(user.error(), "");
+        ASSERT_FALSE(QFile(path).open(QIODevice::ReadOnly));
+        form().file_open();
+    }
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("locked.tbl")));
     EXPECT_EQ(state().table, before);
@@ -322,6 +328,25 @@ TEST_F(ShellFiles, StartUpWithAWrongDefaultTableSaysSoAndKeepsTheFactoryTable)
     ASSERT_EQ(boxes.texts(), std::vector<QString>{QStringLiteral("The [") + path +
                                                   QStringLiteral("] is not correct format, the file will discard !")});
     EXPECT_EQ(state().table[100], build_factory_table()[100]);
+    EXPECT_EQ(form().windowTitle(), base_caption);
+}
+
+TEST_F(ShellFiles, SaveKeepsATableItsOwnerMarkedReadOnly)
+{
+    ASSERT_TRUE(start());
+    const QString path = file(QStringLiteral("locked.tbl"));
+    ASSERT_TRUE(write_bytes(path, bytes_of(marked_table(3))));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    state().table = marked_table(9);
+    choices = {path};
+    MessageRecorder boxes;
+    boxes.answers = {true};  // Yes, overwrite
+    form().file_save_as();
+    ASSERT_EQ(boxes.boxes.size(), 2u);  // the overwrite question, then the refusal
+    EXPECT_TRUE(boxes.boxes[1].text.contains(path)) << boxes.boxes[1].text.toStdString();
+    EXPECT_TRUE(boxes.boxes[1].text.contains(QStringLiteral("read-only"))) << boxes.boxes[1].text.toStdString();
+    EXPECT_EQ(boxes.boxes[1].icon, Icon::Critical);
+    EXPECT_EQ(read_bytes(path), bytes_of(marked_table(3)));
     EXPECT_EQ(form().windowTitle(), base_caption);
 }
 

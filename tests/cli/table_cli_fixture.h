@@ -1,61 +1,43 @@
-// Runs rt593-cli on a real table file the way a script does, for the tests of the
-// frequency and alert keys.
+// rt593-cli on a real table file the way a script runs it: a fresh folder per test with
+// the factory table in it, `set` on that file, its bytes and what `show --json` says.
 #pragma once
 
-#include "support/run_program.h"
+#include "files/temp_dir.h"
+#include "support/cli_program.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
-namespace rt593::testing {
+namespace rt593::test {
 
 namespace fs = std::filesystem;
 
-using CliRun = test::ProgramRun;
+using CliRun = ProgramRun;
 
 class TableCli : public ::testing::Test {
 protected:
-    fs::path cli = fs::path(RT593_BIN_DIR) / "rt593-cli";
-    fs::path dir;
-    fs::path file;
+    void SetUp() override { ASSERT_EQ(run({"factory", file.string()}).status, 0); }
 
-    void SetUp() override
+    CliRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
     {
-        if (!fs::exists(cli))
-            GTEST_SKIP() << "rt593-cli is not built";
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        dir = fs::temp_directory_path() / ("rt593_freq_cli_" + std::to_string(::getpid()) + "_" + name);
-        fs::create_directories(dir);
-        file = dir / "pager.tbl";
-        ASSERT_EQ(run({"factory", file.string()}).status, 0);
+        last_ = run_cli(args, env);
+        return last_;
     }
-    void TearDown() override
-    {
-        if (!dir.empty())
-            fs::remove_all(dir);
-    }
-
-    CliRun run(const std::vector<std::string>& args) { return test::run_program(cli, args); }
-
-    // `set` on the test's file.
-    CliRun set(std::initializer_list<std::string> edits)
+    // `set` on the test's file with `edits` ("KEY=VALUE", or options such as "--yes").
+    CliRun set(const std::vector<std::string>& edits)
     {
         std::vector<std::string> args = {"set", file.string()};
         args.insert(args.end(), edits.begin(), edits.end());
         return run(args);
     }
+    // What the last run wrote to stderr.
+    const std::string& stderr_text() const { return last_.err; }
 
     std::vector<unsigned char> bytes() const
     {
@@ -91,6 +73,12 @@ protected:
         const auto end = json.find_first_of(",\n}", at);
         return json.substr(at, end - at);
     }
+
+    TempDir dir;
+    const fs::path file = dir / "pager.tbl";
+
+private:
+    CliRun last_;
 };
 
-}  // namespace rt593::testing
+}  // namespace rt593::test

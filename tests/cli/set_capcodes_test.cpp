@@ -1,60 +1,14 @@
 // The capcode keys of rt593-cli on real table files: edits read back from the saved bytes
 // and from `show`, refusals leave the file byte-identical.
-#include "support/run_program.h"
-
-#include <gtest/gtest.h>
+#include "table_cli_fixture.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
-
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-using CliRun = rt593::test::ProgramRun;
-
-class CapcodeCli : public ::testing::Test {
+class CapcodeCli : public rt593::test::TableCli {
 protected:
-    fs::path cli = fs::path(RT593_BIN_DIR) / "rt593-cli";
-    fs::path dir;
-    fs::path file;
-    std::string last_err;
-
-    void SetUp() override
-    {
-        if (!fs::exists(cli))
-            GTEST_SKIP() << "rt593-cli is not built";
-        dir = fs::temp_directory_path() / ("capcodes_cli_" + std::to_string(::getpid()) + "_"
-                                           + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        file = dir / "pager.tbl";
-        ASSERT_EQ(run({"factory", file.string()}).status, 0);
-    }
-    void TearDown() override
-    {
-        if (!dir.empty())
-            fs::remove_all(dir);
-    }
-
-    CliRun run(const std::vector<std::string>& args)
-    {
-        CliRun r = rt593::test::run_program(cli, args);
-        last_err = r.err;
-        return r;
-    }
-    // What the last run wrote to stderr.
-    const std::string& stderr_text() const { return last_err; }
-    std::vector<unsigned char> bytes() const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     std::string slot_hex(int slot) const
     {
         const auto b = bytes();

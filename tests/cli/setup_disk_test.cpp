@@ -1,8 +1,8 @@
 // rt593-cli setup-disk, run from a copy of the program in a temporary program folder
 // (the command always works on the folder of the program itself).
 #include "files/password_file.h"
-#include "setup_fixture.h"
-#include "support/run_program.h"
+#include "access/setup_fixture.h"
+#include "support/cli_program.h"
 
 namespace rt593::test {
 namespace {
@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         ProgramFolder::SetUp();
-        fs::copy_file(fs::path(RT593_BIN_DIR) / "rt593-cli", program() / "rt593-cli");
+        fs::copy_file(cli_program(), program() / "rt593-cli");
         write_text(program() / "csins.dat", "installer");
         write_text(program() / "pager.dat", "old");
         write_text(data() / "old" / "file.txt", "old");
@@ -22,8 +22,7 @@ protected:
                                                       "RT593_MASTER_PASSWORD=Teal_Vix", "RT593_USER_PASSWORD=1a2345"})
     {
         args.insert(args.begin(), "setup-disk");
-        return run_program(program() / "rt593-cli", args, env,
-                           {"RT593_MASTER_PASSWORD", "RT593_USER_PASSWORD", "RT593_NEW_MASTER_PASSWORD"});
+        return run_cli(args, env, program() / "rt593-cli");
     }
     PasswordFileContents installed() const { return decode_password_file(read_bytes(program() / "pager.dat")); }
 };

@@ -1,8 +1,9 @@
 // rt593-cli end to end: a series on several boards at once (simulated in-process, and
 // rt593-boardsim on pseudo-terminals through the real serial port code), the programming
 // log each pager step adds to, `rt593-cli log`, and the fixed read pause setting.
+#include "files/temp_dir.h"
 #include "support/boardsim_process.h"
-#include "support/run_program.h"
+#include "support/cli_program.h"
 
 #include "files/password_file.h"
 #include "production/programming_log.h"
@@ -21,17 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path bin_dir = RT593_BIN_DIR;
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 PagerTable table_of(const fs::path& p)
 {
-    const std::string bytes = slurp(p);
+    const std::string bytes = read_text(p);
     PagerTable t;
     for (std::size_t i = 0; i < bytes.size() && i < static_cast<std::size_t>(tbl_size); ++i)
         t[static_cast<int>(i)] = static_cast<std::uint8_t>(bytes[i]);
@@ -66,12 +59,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    ProgramRun cli(std::vector<std::string> args, const fs::path& program = bin_dir / "rt593-cli")
+    ProgramRun cli(std::vector<std::string> args, const fs::path& program = cli_program())
     {
         std::vector<std::string> all{"--passfile", (dir / "pager.dat").string()};
         all.insert(all.end(), args.begin(), args.end());
-        return run_program(program, all, {"RT593_PASSWORD=1A2345"},
-                           {"RT593_PAGER_PASSWORD", "RT593_SERIAL_PORTS"});
+        return run_cli(all, {"RT593_PASSWORD=1A2345"}, program);
     }
 
     std::vector<LogRecord> records(const fs::path& file)
@@ -183,7 +175,7 @@ TEST_F(CliSeries, CtrlCLetsThePagersBeingWrittenFinish)
         for (auto& s : args)
             argv.push_back(s.data());
         argv.push_back(nullptr);
-        ::execv((bin_dir / "rt593-cli").c_str(), argv.data());
+        ::execv(cli_program().c_str(), argv.data());
         ::_exit(127);
     }
     // Both boards are in the middle of their first pager (a write and verify takes some
@@ -194,7 +186,7 @@ TEST_F(CliSeries, CtrlCLetsThePagersBeingWrittenFinish)
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string text = slurp(out);
+    const std::string text = read_text(out);
     EXPECT_NE(text.find("Stopping: no further pager is started; pagers being written finish."), std::string::npos)
         << text;
     EXPECT_NE(text.find("(stopped)."), std::string::npos) << text;
@@ -305,23 +297,23 @@ TEST_F(CliSeries, TheFixedReadPauseComesFromTheOptionOrTheSettingsFile)
     const std::string pause_note = "reads wait a fixed 300 ms before they look for the reply";
 
     ASSERT_EQ(cli({"--simulate", "--trace", trace.string(), "--log", log.string(), "firmware"}).status, 0);
-    EXPECT_NE(slurp(trace).find(wire_note), std::string::npos);
+    EXPECT_NE(read_text(trace).find(wire_note), std::string::npos);
     ASSERT_EQ(cli({"--simulate", "--fixed-read-pause", "--trace", trace.string(), "--log", log.string(), "firmware"})
                   .status,
               0);
-    EXPECT_NE(slurp(trace).find(pause_note), std::string::npos);
+    EXPECT_NE(read_text(trace).find(pause_note), std::string::npos);
 
     // The setting lives beside the program, so this part runs its own copy of it.
     const fs::path program = dir / "rt593-cli";
-    fs::copy_file(bin_dir / "rt593-cli", program);
+    fs::copy_file(cli_program(), program);
     std::ofstream(dir / "rt593.conf") << "fixed_read_pause = yes\n";
     ASSERT_EQ(cli({"--simulate", "--trace", trace.string(), "firmware"}, program).status, 0);
-    EXPECT_NE(slurp(trace).find(pause_note), std::string::npos);
+    EXPECT_NE(read_text(trace).find(pause_note), std::string::npos);
     // The log the settings file names, beside the program.
     std::ofstream(dir / "rt593.conf") << "programming_log = shop.jsonl\n";
     const ProgramRun r = cli({"--simulate", "--trace", trace.string(), "write", table.string()}, program);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(slurp(trace).find(wire_note), std::string::npos);
+    EXPECT_NE(read_text(trace).find(wire_note), std::string::npos);
     EXPECT_EQ(records(dir / "shop.jsonl").size(), 1u);
 }
 

@@ -1,12 +1,13 @@
 // The band and frequency keys of rt593-cli: edits read back from the saved bytes and
 // from `show --json`; refusals leave the file byte-identical.
-#include "frequency_cli_fixture.h"
+#include "table_cli_fixture.h"
 #include "support/param_name.h"
 
-namespace rt593::testing {
+namespace rt593 {
 namespace {
 
-using FrequencyCli = TableCli;
+using FrequencyCli = test::TableCli;
+using test::CliRun;
 
 TEST_F(FrequencyCli, RasterBEntryStoresItsBlockAndTheFrequencyBigEndian)
 {
@@ -38,7 +39,7 @@ std::string case_name(const ::testing::TestParamInfo<CliRasterCase>& p)
     return test::param_name("band_" + p.param.band + "_" + p.param.box);
 }
 
-class FrequencyCliRaster : public TableCli, public ::testing::WithParamInterface<CliRasterCase> {};
+class FrequencyCliRaster : public test::TableCli, public ::testing::WithParamInterface<CliRasterCase> {};
 
 TEST_P(FrequencyCliRaster, AcceptedOrRefusedAsTheWindowWould)
 {
@@ -107,4 +108,4 @@ TEST_F(FrequencyCli, LaterRefusalKeepsEarlierEditsOutOfTheFile)
 }
 
 }  // namespace
-}  // namespace rt593::testing
+}  // namespace rt593

@@ -2,7 +2,7 @@
 // way a script runs it.
 #include "files/password_file.h"
 #include "files/temp_dir.h"
-#include "support/run_program.h"
+#include "support/cli_program.h"
 #include "sim/sim_board.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,6 @@ namespace rt593::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path cli = fs::path(RT593_BIN_DIR) / "rt593-cli";
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class LptCli : public ::testing::Test {
 protected:
@@ -41,7 +33,7 @@ protected:
     {
         std::vector<std::string> all{"--interface", "lpt", "--passfile", (dir.path() / "pager.dat").string()};
         all.insert(all.end(), args.begin(), args.end());
-        return run_program(cli, all, {"RT593_PASSWORD=1A2345"}, {"RT593_PAGER_PASSWORD"});
+        return run_cli(all, {"RT593_PASSWORD=1A2345"});
     }
     TempDir dir;
 };
@@ -52,7 +44,7 @@ TEST_F(LptCli, ReadWriteAndVerifyTheSimulatedPager)
     const ProgramRun r = lpt({"--simulate", "read", "-o", read.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Read success!"), std::string::npos);
-    const std::string image = slurp(read);
+    const std::string image = read_text(read);
     ASSERT_EQ(image.size(), 4096u);
     const PagerTable factory = SimBoard(SimImage::Factory).memory();
     EXPECT_TRUE(std::equal(image.begin(), image.end(), factory.cells().begin(),
@@ -85,7 +77,7 @@ TEST_F(LptCli, ABusTraceOnRequest)
     const fs::path vcd = dir.path() / "bus.vcd";
     const ProgramRun f = lpt({"--simulate", "--bus-trace", vcd.string(), "firmware"});
     ASSERT_EQ(f.status, 0) << f.err;
-    const std::string text = slurp(vcd);
+    const std::string text = read_text(vcd);
     EXPECT_EQ(text.rfind("$version", 0), 0u);
     EXPECT_NE(text.find("$timescale 1us $end"), std::string::npos);
     struct stat st{};
@@ -110,7 +102,7 @@ TEST_F(LptCli, OptionsThatDoNotFitTheBoard)
     for (const Case& c : cases) {
         std::vector<std::string> all{"--passfile", (dir.path() / "pager.dat").string()};
         all.insert(all.end(), c.args.begin(), c.args.end());
-        const ProgramRun r = run_program(cli, all, {"RT593_PASSWORD=1A2345"});
+        const ProgramRun r = run_cli(all, {"RT593_PASSWORD=1A2345"});
         EXPECT_EQ(r.status, 2) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }

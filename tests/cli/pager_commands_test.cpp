@@ -1,12 +1,15 @@
 // rt593-cli's pager commands end to end: the real program against rt593-boardsim on a
 // pseudo-terminal, through the start-up password, the board search and the real serial port.
+#include "files/temp_dir.h"
 #include "support/boardsim_process.h"
+#include "support/cli_program.h"
 #include "files/password_file.h"
 #include "table/pager_table.h"
 #include "table/memory_map.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -24,66 +27,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string bin_dir = RT593_BIN_DIR;
 constexpr const char* restricted_password = "1a2345";  // typed in lower case on purpose
 constexpr const char* pager_secret = "A1B2C3";
 constexpr const char* factory_pager_password = "000000";
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Ran {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a program with stdin from /dev/null and the given extra environment.
-Ran run(const std::string& exe, std::vector<std::string> args, const std::vector<std::string>& env,
-        const fs::path& scratch)
-{
-    const fs::path out = scratch / "stdout.txt";
-    const fs::path err = scratch / "stderr.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(in, 0);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        ::unsetenv("RT593_PASSWORD");
-        ::unsetenv("RT593_PAGER_PASSWORD");
-        ::unsetenv("RT593_SERIAL_PORTS");
-        for (const auto& kv : env) {
-            const auto eq = kv.find('=');
-            ::setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
-        }
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(exe.c_str(), argv.data());
-        ::_exit(127);
-    }
-    Ran r;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
+using Ran = ProgramRun;
 
 class CliAgainstBoardsim : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(bin_dir + "/rt593-cli") || !fs::exists(bin_dir + "/rt593-boardsim"))
-            GTEST_SKIP() << "rt593-cli and rt593-boardsim are not built";
         char dir_template[] = "/tmp/rt593-cli-test-XXXXXX";
         ASSERT_NE(::mkdtemp(dir_template), nullptr);
         dir = dir_template;
@@ -110,7 +63,7 @@ protected:
             env.push_back(std::string("RT593_PASSWORD=") + restricted_password);
             env.push_back(std::string("RT593_PAGER_PASSWORD=") + factory_pager_password);
         }
-        return run(bin_dir + "/rt593-cli", all, env, dir);
+        return run_cli(all, env);
     }
 
     fs::path dir;
@@ -135,7 +88,7 @@ TEST_F(CliAgainstBoardsim, ReadAsksThePagersPasswordAndSavesTheImage)
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_NE(ok.err.find("Read success!"), std::string::npos) << ok.err;
     EXPECT_NE(ok.err.find("Reading Now......."), std::string::npos);
-    const std::string image = slurp(out);
+    const std::string image = read_text(out);
     ASSERT_EQ(image.size(), 4096u);
     EXPECT_EQ(image.substr(2016, 12), "RT593 V01.09");
     EXPECT_EQ(image.substr(951, 6), pager_secret);
@@ -152,7 +105,7 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
     {
         const Ran r = cli(board.path, {"read", "-o", (dir / "start.tbl").string()});
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::string bytes = slurp(dir / "start.tbl");
+        const std::string bytes = read_text(dir / "start.tbl");
         std::copy(bytes.begin(), bytes.end(), t.cells().begin());
     }
     t.put_text(mem::rw_password.at, "7Q7Q7Q");
@@ -165,12 +118,12 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
     const Ran w = cli(board.path, {"--trace", trace.string(), "write", (dir / "mine.tbl").string()});
     EXPECT_EQ(w.status, 0) << w.err;
     EXPECT_NE(w.err.find("Verify Success!"), std::string::npos) << w.err;
-    const std::string written = slurp(saved);
+    const std::string written = read_text(saved);
     ASSERT_EQ(written.size(), 4096u);
     EXPECT_EQ(written.substr(951, 6), "7Q7Q7Q");
     EXPECT_EQ(static_cast<std::uint8_t>(written[mem::write_marker.at]), 1);
 
-    const std::string log = slurp(trace);
+    const std::string log = read_text(trace);
     EXPECT_NE(log.find(" TX 4E 6F 72 76 61 6C 65 54 65 6B 35 52 03 00 00 00 00 8A"), std::string::npos);
     EXPECT_NE(log.find(" RX 4E 6F 72 76 61 6C 65 54 65 6B 36 53 01 06 00 8D"), std::string::npos);
     EXPECT_NE(log.find("** ** ** ** ** **"), std::string::npos);
@@ -180,7 +133,7 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // A restricted write keeps the pager's contrast level.
-    EXPECT_EQ(written[mem::contrast.at], slurp(dir / "start.tbl")[mem::contrast.at]);
+    EXPECT_EQ(written[mem::contrast.at], read_text(dir / "start.tbl")[mem::contrast.at]);
 
     // The pager now has a password: verify asks for it.
     {
@@ -196,12 +149,162 @@ TEST_F(CliAgainstBoardsim, WriteVerifyFirmwareAndTrace)
     EXPECT_EQ(fw.out, "The version is 2.3\n");
 }
 
+TEST_F(CliAgainstBoardsim, VerifyAfterWriteNamesTheCellsTheWriteSetAndTheSavedImageVerifies)
+{
+    const fs::path pager = dir / "pager-memory.tbl";
+    BoardsimProcess board({"--factory", "--save-to", pager.string()}, true);
+    ASSERT_FALSE(board.path.empty());
+    ASSERT_EQ(cli(board.path, {"read", "-o", (dir / "start.tbl").string()}).status, 0);
+    std::string mine = read_text(dir / "start.tbl");
+    mine[mem::contrast.at] = static_cast<char>((mine[mem::contrast.at] & 0xF0) | 0x02);  // the pager keeps its own
+    mine[mem::write_marker.at] = 0;
+    write_bytes(dir / "mine.tbl", mine);
+
+    const Ran w = cli(board.path, {"write", (dir / "mine.tbl").string(), "--save-written", (dir / "written.tbl").string()});
+    ASSERT_EQ(w.status, 0) << w.err;
+    // Exactly what the pager holds, and the file written from is left as it was.
+    EXPECT_EQ(read_text(dir / "written.tbl"), read_text(pager));
+    EXPECT_EQ(read_text(dir / "mine.tbl"), mine);
+
+    const Ran same = cli(board.path, {"verify", (dir / "written.tbl").string()});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_NE(same.err.find("Verify Success!"), std::string::npos);
+
+    // The file itself differs in the cells the write set: each is named, and why.
+    const Ran v = cli(board.path, {"verify", (dir / "mine.tbl").string()});
+    EXPECT_EQ(v.status, 1);
+    EXPECT_NE(v.err.find("Verify Error!"), std::string::npos) << v.err;
+    EXPECT_NE(v.out.find("cell 992 (0x3E0): 0x00 -> 0x01"), std::string::npos) << v.out;
+    EXPECT_NE(v.out.find("cell 873 (0x369)"), std::string::npos) << v.out;  // the contrast kept
+    EXPECT_NE(v.out.find("These are exactly the cells a write sets itself"), std::string::npos) << v.out;
+    EXPECT_NE(v.out.find("--save-written"), std::string::npos);
+
+    // A setting that really differs is listed by its control and caption, and nothing
+    // says the write explains it.
+    std::string other = read_text(dir / "written.tbl");
+    other[mem::keylock_enable.at] = static_cast<char>(other[mem::keylock_enable.at] ^ (1 << mem::keylock_enable.first_bit));
+    write_bytes(dir / "other.tbl", other);
+    const Ran d = cli(board.path, {"verify", (dir / "other.tbl").string()});
+    EXPECT_EQ(d.status, 1);
+    EXPECT_NE(d.out.find("chkCtl(88) \"KeyLock Enable\""), std::string::npos) << d.out;
+    EXPECT_EQ(d.out.find("cells a write sets"), std::string::npos) << d.out;
+}
+
+TEST_F(CliAgainstBoardsim, ARestrictedWriteKeepsThePagersContrastUnlessToldTheFileChangedIt)
+{
+    const fs::path pager = dir / "pager-memory.tbl";
+    BoardsimProcess board({"--factory", "--save-to", pager.string()}, true);
+    ASSERT_FALSE(board.path.empty());
+    ASSERT_EQ(cli(board.path, {"read", "-o", (dir / "start.tbl").string()}).status, 0);
+    std::string mine = read_text(dir / "start.tbl");
+    const char pagers_level = static_cast<char>(mine[mem::contrast.at] & 0x0F);
+    ASSERT_NE(pagers_level, 0x07);
+    mine[mem::contrast.at] = static_cast<char>((mine[mem::contrast.at] & 0xF0) | 0x07);
+    write_bytes(dir / "mine.tbl", mine);
+
+    ASSERT_EQ(cli(board.path, {"write", (dir / "mine.tbl").string()}).status, 0);
+    EXPECT_EQ(read_text(pager)[mem::contrast.at] & 0x0F, pagers_level);
+
+    const Ran changed = cli(board.path, {"write", (dir / "mine.tbl").string(), "--contrast-changed"});
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    EXPECT_EQ(read_text(pager)[mem::contrast.at] & 0x0F, 0x07);
+
+    const Ran help = run_cli({"write", "--help"});
+    EXPECT_NE(help.out.find("--contrast-changed"), std::string::npos);
+}
+
+TEST_F(CliAgainstBoardsim, AnOutputThatCannotBeWrittenStopsBeforeThePagerIsTouched)
+{
+    const fs::path pager = dir / "pager-memory.tbl";
+    BoardsimProcess board({"--factory", "--save-to", pager.string()}, true);
+    ASSERT_FALSE(board.path.empty());
+    const fs::path out_dir = dir / "out";
+    fs::create_directory(out_dir);
+    write_bytes(out_dir / "locked.tbl", std::string("keep"));
+    fs::permissions(out_dir / "locked.tbl", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    write_bytes(out_dir / "plain", std::string("a file"));
+    fs::create_directory(out_dir / "folder.tbl");
+
+    struct Case {
+        fs::path output;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {out_dir / "missing" / "x.tbl", "does not exist"},
+        {out_dir / "folder.tbl", "Is a directory"},
+        {out_dir / "locked.tbl", "read-only"},
+        {out_dir / "plain" / "x.tbl", "is not a folder"},
+    };
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(out_dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_EQ(cli(board.path, {"read", "-o", (dir / "start.tbl").string()}).status, 0);
+    const auto before = listing();
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"read", "-o", c.output.string()},
+              std::vector<std::string>{"write", (dir / "start.tbl").string(), "--save-written", c.output.string()}}) {
+            // The simulated board saves its memory after every write: no file, no write.
+            const std::string memory = fs::exists(pager) ? read_text(pager) : std::string();
+            const Ran r = cli(board.path, command);
+            EXPECT_EQ(r.status, 1) << c.output;
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.output << ": " << r.err;
+            EXPECT_NE(r.err.find("nothing was read or written"), std::string::npos) << r.err;
+            // Refused before the board was looked for: no transfer started.
+            EXPECT_EQ(r.err.find("Now...."), std::string::npos) << r.err;
+            EXPECT_EQ(fs::exists(pager) ? read_text(pager) : std::string(), memory);
+        }
+    }
+    EXPECT_EQ(listing(), before);  // no file left behind by the question
+    EXPECT_EQ(read_text(out_dir / "locked.tbl"), "keep");
+}
+
+TEST_F(CliAgainstBoardsim, APortNamedButNotThereIsSaid)
+{
+    BoardsimProcess board({"--factory"}, true);
+    ASSERT_FALSE(board.path.empty());
+    const Ran none = cli("/dev/rt593-no-such-port", {"ports"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("/dev/rt593-no-such-port"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("does not exist (named by --port)"), std::string::npos) << none.out;
+    EXPECT_NE(none.err.find("The port /dev/rt593-no-such-port named by --port does not exist"), std::string::npos)
+        << none.err;
+
+    // One of the environment's ports is mistyped; the board answers on the other.
+    const Ran found = cli(board.path, {"firmware"},
+                          {std::string("RT593_PASSWORD=") + restricted_password,
+                           "RT593_SERIAL_PORTS=/dev/rt593-typo"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_NE(found.err.find("The port /dev/rt593-typo named by RT593_SERIAL_PORTS does not exist"), std::string::npos)
+        << found.err;
+}
+
+TEST_F(CliAgainstBoardsim, TraceHidesThePagersPasswordBehindLineNoise)
+{
+    BoardsimProcess board({"--factory", "--fault", "garbage-before", "--fault", std::string("password=") + pager_secret},
+                          true);
+    ASSERT_FALSE(board.path.empty());
+    const fs::path trace = dir / "trace.txt";
+    const Ran r = cli(board.path, {"--trace", trace.string(), "read", "-o", (dir / "read.tbl").string()},
+                      {std::string("RT593_PASSWORD=") + restricted_password,
+                       std::string("RT593_PAGER_PASSWORD=") + pager_secret});
+    const std::string log = read_text(trace);
+    ASSERT_NE(log.find(" RX "), std::string::npos) << r.err;
+    // The noise makes the link give up early; whatever part of the reply came is hidden.
+    EXPECT_NE(log.find("36 52 06 ** **"), std::string::npos) << log;
+    EXPECT_EQ(log.find("41 31"), std::string::npos) << log;  // "A1B2C3" never in the clear
+}
+
 TEST_F(CliAgainstBoardsim, SeriesProgramsConsecutiveCapcodes)
 {
     BoardsimProcess board({"--erased"}, true);
     ASSERT_FALSE(board.path.empty());
     {
-        const Ran r = run(bin_dir + "/rt593-cli", {"factory", (dir / "factory.tbl").string()}, {}, dir);
+        const Ran r = run_cli({"factory", (dir / "factory.tbl").string()});
         ASSERT_EQ(r.status, 0) << r.err;
     }
     // An erased pager is "empty": a restricted user must confirm, and only --yes does here.
@@ -227,8 +330,7 @@ TEST_F(CliAgainstBoardsim, NoWayAroundTheStartUpPassword)
     EXPECT_EQ(wrong.out, "");
 
     // Without the variable and without a terminal there is nobody to ask.
-    const Ran none = run(bin_dir + "/rt593-cli",
-                         {"--port", board.path, "--passfile", (dir / "pager.dat").string(), "firmware"}, {}, dir);
+    const Ran none = run_cli({"--port", board.path, "--passfile", (dir / "pager.dat").string(), "firmware"});
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
 

@@ -2,9 +2,9 @@
 // stdout and stderr.
 #include "files/password_file.h"
 #include "files/table_file.h"
-#include "support/run_program.h"
+#include "support/cli_program.h"
 #include "table/factory.h"
-#include "temp_dir.h"
+#include "files/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +21,18 @@ namespace rt593 {
 namespace {
 
 using test::read_bytes;
+using test::read_text;
 using test::write_bytes;
 
 using CliRun = test::ProgramRun;
 
-std::string slurp(const std::filesystem::path& p)
-{
-    const auto b = read_bytes(p);
-    return {b.begin(), b.end()};
-}
-
 class Cli : public ::testing::Test {
 protected:
-    // `env` entries are NAME=VALUE; the master password variables a developer may have
-    // set are never passed on, so each test sees only the ones it names.
+    // `env` entries are NAME=VALUE; nothing else of the program's secrets is passed on.
     CliRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-            const std::filesystem::path& program = std::filesystem::path(RT593_BIN_DIR) / "rt593-cli")
+               const std::filesystem::path& program = test::cli_program())
     {
-        return test::run_program(program, args, env, {"RT593_MASTER_PASSWORD", "RT593_NEW_MASTER_PASSWORD"});
+        return test::run_cli(args, env, program);
     }
 
     std::string factory_file(const std::string& name = "factory.tbl")
@@ -110,8 +104,27 @@ TEST_F(Cli, ShowPrintsModelAndSettingsAndNeverWrites)
     const CliRun text = run({"show", file.string()});
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("Model text: RT593 V01.09"), std::string::npos);
-    EXPECT_NE(text.out.find("chkCtl(37)"), std::string::npos);
-    EXPECT_NE(text.out.find("Push Key Lamp On Enable: on"), std::string::npos);
+    // The pages in the window's order, each setting under its frame by its caption; the
+    // control names only on request.
+    std::size_t at = 0;
+    for (const char* part : {"\n== Freq. & Codes ==\n", "\nFrequency\n", "\n  Frequency Of Pager: 1530000",
+                             "\nCapcode Address\n", "\n  Cap #01: 1234567 short, enabled",
+                             "\n== Alerts & Status ==\n", "\nStatus\n", "\n  Push Key Lamp On Enable: on\n",
+                             "\nAlerts\n", "\n  Personal Alert Length:", "\n== Prompts Edit ==\n",
+                             "\nprompt.1  NO PAGES", "\n== Source Prompts ==\n", "\n  source-prompt.1..16",
+                             "\n== Music &Tone ==\n", "\n  music.0  Cap #1 Music Type:",
+                             "\n== Kept by controls the window does not show ==\n", "\nFilter Match Word 1:"}) {
+        const auto found = text.out.find(part, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << part << "\n" << text.out;
+        at = found;
+    }
+    EXPECT_NE(text.out.find("\n  Alert Volume Level(5=Max): 5 (not shown)\n"), std::string::npos);
+    EXPECT_EQ(text.out.find("chkCtl(37)"), std::string::npos);
+    const CliRun controls = run({"show", file.string(), "--controls"});
+    ASSERT_EQ(controls.status, 0) << controls.err;
+    EXPECT_EQ(controls.out.substr(0, text.out.size()), text.out);
+    EXPECT_NE(controls.out.find("\nControls:\n"), std::string::npos);
+    EXPECT_NE(controls.out.find("  chkCtl(37)     Push Key Lamp On Enable: on\n"), std::string::npos);
 
     const CliRun json = run({"show", file.string(), "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
@@ -374,6 +387,10 @@ TEST_F(PassfileCli, RefusalsWriteNothing)
         {{"passfile", "-o", out.string(), "--level", "3", "--password", "123456", "--delay", "30"}, master, 2,
          "--level must be 1 or 2"},
         {{"passfile", "--level", "1", "--password", "123456", "--delay", "30"}, master, 2, "-o FILE"},
+        // No --password, no variable and no terminal to ask.
+        {{"passfile", "-o", out.string(), "--level", "1", "--delay", "30"}, master, 1, "RT593_USER_PASSWORD"},
+        {{"passfile", "-o", out.string(), "--level", "1", "--delay", "30"},
+         {"RT593_MASTER_PASSWORD=Teal_Vix", "RT593_USER_PASSWORD=12345"}, 1, "Password must 6 digits only!"},
     };
     for (const auto& c : cases) {
         const CliRun r = run(c.args, c.env);
@@ -387,12 +404,12 @@ TEST_F(PassfileCli, ChangedMasterPasswordReplacesTheDefault)
 {
     // The setting lives beside the program, so this test runs its own copy of it.
     const auto program = dir / "rt593-cli";
-    std::filesystem::copy_file(std::filesystem::path(RT593_BIN_DIR) / "rt593-cli", program);
+    std::filesystem::copy_file(test::cli_program(), program);
     ::chmod(program.c_str(), 0755);
 
     const CliRun set = run({"master-password", "--set"}, {"RT593_NEW_MASTER_PASSWORD=Sea_Owl7"}, program);
     ASSERT_EQ(set.status, 0) << set.err;
-    const std::string conf = slurp(dir / "rt593.conf");
+    const std::string conf = read_text(dir / "rt593.conf");
     EXPECT_EQ(conf.find("Sea_Owl7"), std::string::npos) << "only a hash is stored";
     EXPECT_NE(conf.find("master_password = pbkdf2-sha256$"), std::string::npos);
 
@@ -403,7 +420,7 @@ TEST_F(PassfileCli, ChangedMasterPasswordReplacesTheDefault)
 
     const CliRun too_long = run({"master-password", "--set"}, {"RT593_NEW_MASTER_PASSWORD=123456789"}, program);
     EXPECT_EQ(too_long.status, 1);
-    EXPECT_EQ(slurp(dir / "rt593.conf"), conf) << "a refused password changes nothing";
+    EXPECT_EQ(read_text(dir / "rt593.conf"), conf) << "a refused password changes nothing";
     // Without a terminal and without the variable nothing can be asked.
     EXPECT_EQ(run({"master-password", "--set"}, {}, program).status, 1);
 }

@@ -1,10 +1,11 @@
 // The alert, menu, password and filter keys of rt593-cli on real table files.
-#include "frequency_cli_fixture.h"
+#include "table_cli_fixture.h"
 
-namespace rt593::testing {
+namespace rt593 {
 namespace {
 
-using AlertsCli = TableCli;
+using AlertsCli = test::TableCli;
+using test::CliRun;
 
 TEST_F(AlertsCli, SelectorsStoreTheirItemValues)
 {
@@ -131,6 +132,25 @@ TEST_F(AlertsCli, RwPasswordNeedsSixCharactersAndIsMasked)
     EXPECT_EQ(json_value(show_json(), {"rw_password"}), "731946");
 }
 
+TEST_F(AlertsCli, RwPasswordTakesPrintableAsciiOnly)
+{
+    ASSERT_EQ(set({"rw-password=Ab3 ~x"}).status, 0);
+    const auto before = bytes();
+    for (const std::string& secret : {std::string("abcd\xC3\xA9" "1"), std::string("\xE2\x82\xAC" "12345"),
+                                      std::string("abc\x01" "ef"), std::string("abc\x7F" "ef"),
+                                      std::string("abcd\xE9" "1")}) {
+        const CliRun r = set({"rw-password=" + secret});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("may hold only printable ASCII characters"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("rw-password: refused"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(secret), std::string::npos) << r.err;
+        EXPECT_EQ(bytes(), before);
+    }
+    // "731946" stays the pager's "no password".
+    ASSERT_EQ(set({"rw-password=731946"}).status, 0);
+    EXPECT_EQ(json_value(show_json(), {"rw_password"}), "731946");
+}
+
 TEST_F(AlertsCli, RefusalsNameTheKeyButNeverEchoTheValue)
 {
     for (const std::string edit : {"rw-password=s3cr7", "password=98765"}) {
@@ -147,12 +167,15 @@ TEST_F(AlertsCli, ShowListsTheReminderAsTheWindowShowsIt)
     // Only 964..965 change; the list's Tag bits (60 bits 7..6) keep the factory value.
     for (const std::string item : {"10 minutes", "1 minute", "Disable"}) {
         ASSERT_EQ(set({"reminder=" + item}).status, 0) << item;
-        const std::string text = run({"show", file.string()}).out;
+        const std::string text = run({"show", file.string(), "--controls"}).out;
         const auto generic = text.find("\n  cboRDC ");
         ASSERT_NE(generic, std::string::npos);
         const std::string line = text.substr(generic + 1, text.find('\n', generic + 1) - generic - 1);
         EXPECT_EQ(line.substr(line.rfind(": ") + 2), item) << line;
-        EXPECT_NE(text.find("\nReminder Duration Control: " + item + "\n"), std::string::npos) << item;
+        // In the "Alerts" frame of its page.
+        const auto frame = text.find("\nAlerts\n");
+        ASSERT_NE(frame, std::string::npos);
+        EXPECT_GT(text.find("\n  Reminder Duration Control: " + item + "\n"), frame) << item;
     }
 }
 
@@ -166,7 +189,10 @@ TEST_F(AlertsCli, FilterWordsAndTheirLengths)
     const std::string json = show_json();
     EXPECT_NE(json.find("\"text\": \"FIRE&SMOKE\""), std::string::npos);
     EXPECT_EQ(json_value(json, {"filters", "length"}), "Disable");
+    // The length byte as it is stored, beside the label the window shows.
+    EXPECT_NE(json.find("\"length_byte\": 10"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"length_byte\": 3"), std::string::npos);
 }
 
 }  // namespace
-}  // namespace rt593::testing
+}  // namespace rt593
