@@ -22,7 +22,9 @@ constexpr std::string_view help =
     "                 ~/.local/share/rt593/programming-log.jsonl)\n"
     "  --since DATE   only lines from DATE on: 2025-03-04 (local midnight),\n"
     "                 2025-03-04T09:15 (local time), or with a zone (Z, +01:00)\n"
-    "  --csv          comma-separated values with a header line and every field whole\n"
+    "  --csv          comma-separated values with a header line and every field whole;\n"
+    "                 a field that starts with = + - or @ gets a leading ' so that a\n"
+    "                 spreadsheet shows it as text instead of running it as a formula\n"
     "\n"
     "Exit status: 0, 1 when the log cannot be read, 2 on a bad command line.\n";
 

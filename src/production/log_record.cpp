@@ -60,9 +60,12 @@ constexpr std::array<Field, 8> string_fields{{
 
 std::string csv_field(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+    // A file name such as "=HYPERLINK(...).tbl" would run as a formula when the log is
+    // opened in a spreadsheet: a leading quote mark keeps such a field text.
+    const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    if (!formula && text.find_first_of(",\"\r\n") == std::string_view::npos)
         return std::string(text);
-    std::string out = "\"";
+    std::string out = formula ? "\"'" : "\"";
     for (const char c : text) {
         if (c == '"')
             out.push_back('"');

@@ -82,7 +82,7 @@ private:
 // Mask of a field of `count` bits: 2^count - 1, and 255 for any count of 8 or more.
 constexpr std::uint8_t field_mask(unsigned count)
 {
-    return count >= 8 ? 0xFF : static_cast<std::uint8_t>((1u << count) - 1u);
+    return static_cast<std::uint8_t>(count >= 8 ? 0xFFu : (1u << count) - 1u);
 }
 
 // Reads bits first_bit .. first_bit+count-1 of one cell; bits past bit 7 read as 0.

@@ -104,6 +104,26 @@ TEST(LogRecord, CsvQuotesWhatNeedsIt)
                                   + ",,failed,Write error!,");
 }
 
+TEST(LogRecord, CsvKeepsFieldsThatReadAsFormulasText)
+{
+    struct Case {
+        std::string file;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\").tbl", "\"'=HYPERLINK(\"\"http://x\"\").tbl\""},
+        {"+1.tbl", "\"'+1.tbl\""},
+        {"-2.tbl", "\"'-2.tbl\""},
+        {"@SUM(A1).tbl", "\"'@SUM(A1).tbl\""},
+        {"ward=3.tbl", "ward=3.tbl"},
+    };
+    for (const Case& c : cases) {
+        LogRecord r = sample();
+        r.file = c.file;
+        EXPECT_NE(to_csv_line(r).find(",1234567," + c.field + ","), std::string::npos) << to_csv_line(r);
+    }
+}
+
 TEST(LogRecord, Times)
 {
     const std::string now = log_time_now();
