@@ -7,6 +7,8 @@
 #include "support/cli_program.h"
 #include "table/factory.h"
 
+#include "support/password_file_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,11 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(save_table_file(table, build_factory_table()));
-        PasswordFileBytes buffer = new_password_file_buffer();
-        PasswordFileFields fields;
-        fields.password = "1A2345";
-        fill_password_file(buffer, fields);
-        ASSERT_TRUE(write_password_file(passfile, buffer).ok);
+        ASSERT_TRUE(test::write_test_password_file(passfile));
     }
 
     ProgramRun run(const std::vector<std::string>& args)

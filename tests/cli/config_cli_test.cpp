@@ -9,6 +9,8 @@
 #include "support/run_program.h"
 #include "table/factory.h"
 
+#include "support/password_file_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -245,12 +247,7 @@ TEST_F(ConfigCli, PasswordsOnlyOnRequestAndThenForTheOwnerOnly)
 
 TEST_F(ConfigCli, TablesReadFromTheSimulatedPagerGoRoundUnchanged)
 {
-    PasswordFileBytes buffer = new_password_file_buffer();
-    PasswordFileFields fields;
-    fields.user_level = 1;
-    fields.password = "1A2345";
-    fill_password_file(buffer, fields);
-    ASSERT_TRUE(write_password_file(dir / "pager.dat", buffer).ok);
+    ASSERT_TRUE(test::write_test_password_file(dir / "pager.dat"));
     // A pager holds the prompt checksum a write stores; a read checks it.
     const fs::path golden = golden_table(test::golden_cases[2], "prompts.tbl");
     PagerTable written;

@@ -5,6 +5,8 @@
 #include "support/cli_program.h"
 #include "sim/sim_board.h"
 
+#include "support/password_file_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,12 +24,7 @@ protected:
     void SetUp() override
     {
         // A level-1 user; no bus delay, so that the simulated board answers at full speed.
-        PasswordFileBytes buffer = new_password_file_buffer();
-        PasswordFileFields fields;
-        fields.password = "1A2345";
-        fields.bit_delay_us = 0;
-        fill_password_file(buffer, fields);
-        ASSERT_TRUE(write_password_file(dir.path() / "pager.dat", buffer).ok);
+        ASSERT_TRUE(test::write_test_password_file(dir.path() / "pager.dat", {.read_password_on = false, .bit_delay_us = 0}));
     }
     ProgramRun lpt(std::vector<std::string> args)
     {

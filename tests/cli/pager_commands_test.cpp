@@ -7,6 +7,8 @@
 #include "table/pager_table.h"
 #include "table/memory_map.h"
 
+#include "support/password_file_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,13 +43,7 @@ protected:
         ASSERT_NE(::mkdtemp(dir_template), nullptr);
         dir = dir_template;
         // A level-1 user whom the pager's own password is asked for.
-        PasswordFileBytes buffer = new_password_file_buffer();
-        PasswordFileFields fields;
-        fields.user_level = 1;
-        fields.read_password_on = true;
-        fields.password = "1A2345";
-        fill_password_file(buffer, fields);
-        ASSERT_TRUE(write_password_file(dir / "pager.dat", buffer).ok);
+        ASSERT_TRUE(test::write_test_password_file(dir / "pager.dat", {.read_password_on = true}));
     }
     void TearDown() override
     {

@@ -10,6 +10,8 @@
 #include "production/step_log.h"
 #include "table/pager_table.h"
 
+#include "support/password_file_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -49,12 +51,7 @@ protected:
         log = dir / "log.jsonl";
         // A restricted user: the questions of a restricted write are asked (and, without a
         // terminal, answered No).
-        PasswordFileBytes buffer = new_password_file_buffer();
-        PasswordFileFields fields;
-        fields.user_level = 1;
-        fields.password = "1A2345";
-        fill_password_file(buffer, fields);
-        ASSERT_TRUE(write_password_file(dir / "pager.dat", buffer).ok);
+        ASSERT_TRUE(test::write_test_password_file(dir / "pager.dat"));
         ASSERT_EQ(cli({"factory", table.string()}).status, 0);
     }
     void TearDown() override { fs::remove_all(dir); }

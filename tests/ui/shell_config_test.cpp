@@ -1,6 +1,7 @@
 // File > Export and File > Import on the real window: the table goes out as a document and
 // comes back through the same refill as Open; a refused document names its key and line
 // and leaves the table as it was.
+#include "scripted_chooser.h"
 #include "ui_test_support.h"
 
 #include "settings/frequency.h"
@@ -23,17 +24,8 @@ class ShellConfig : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous = set_document_chooser([this](QWidget*, bool for_save, const QString& folder) {
-            dialogs.push_back({for_save, folder});
-            if (choices.empty())
-                return QString();
-            QString next = choices.front();
-            choices.pop_front();
-            return next;
-        });
         ASSERT_TRUE(window.start());
     }
-    void TearDown() override { set_document_chooser(previous); }
 
     MainWindow& form() { return *window.form; }
     AppState& state() { return window.form->state(); }
@@ -50,13 +42,9 @@ protected:
         ADD_FAILURE() << "no File > " << caption.toStdString();
     }
 
-    struct Dialog {
-        bool for_save;
-        QString folder;
-    };
-    FileChooser previous;
-    std::deque<QString> choices;
-    std::vector<Dialog> dialogs;
+    ScriptedChooser chooser{set_document_chooser};
+    std::deque<QString>& choices = chooser.choices;  // what the dialogs answer; none left means Cancel
+    std::vector<ScriptedChooser::Dialog>& dialogs = chooser.dialogs;
     TestWindow window;
 };
 

@@ -1,5 +1,6 @@
 // The File menu's table commands on real files: Open, Save, Save As, their messages and
 // the caption, and the start-up load of "default.tbl".
+#include "scripted_chooser.h"
 #include "ui_test_support.h"
 
 #include "support/as_ordinary_user.h"
@@ -39,31 +40,14 @@ PagerTable marked_table(std::uint8_t mark)
 
 class ShellFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_chooser = set_file_chooser([this](QWidget*, bool for_save, const QString& folder) {
-            dialogs.push_back({for_save, folder});
-            if (choices.empty())
-                return QString();
-            QString next = choices.front();
-            choices.pop_front();
-            return next;
-        });
-    }
-    void TearDown() override { set_file_chooser(previous_chooser); }
-
     bool start() { return window.start(); }
     QString file(const QString& name) const { return window.folder_file(name); }
     MainWindow& form() { return *window.form; }
     AppState& state() { return window.form->state(); }
 
-    struct Dialog {
-        bool for_save;
-        QString folder;
-    };
-    FileChooser previous_chooser;
-    std::deque<QString> choices;  // what the dialogs answer; none left means Cancel
-    std::vector<Dialog> dialogs;
+    ScriptedChooser chooser{set_file_chooser};
+    std::deque<QString>& choices = chooser.choices;  // what the dialogs answer; none left means Cancel
+    std::vector<ScriptedChooser::Dialog>& dialogs = chooser.dialogs;
     TestWindow window;
 };
 
