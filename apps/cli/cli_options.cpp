@@ -14,7 +14,7 @@ namespace rt593::cli {
 
 namespace {
 
-OptionSpec make(std::initializer_list<std::string_view> names, OptionSpec::Takes takes)
+OptionForm make(std::initializer_list<std::string_view> names, OptionForm::Takes takes)
 {
     return {std::vector<std::string_view>(names), takes};
 }
@@ -45,25 +45,25 @@ std::string from_q(const QString& s)
     return s.toLatin1().toStdString();
 }
 
-const OptionSpec* spec_named(const OptionList& list, std::string_view bare_name)
+const OptionForm* option_named(const OptionList& list, std::string_view bare_name)
 {
-    for (const OptionSpec& spec : list)
-        for (std::string_view n : spec.names)
+    for (const OptionForm& option : list)
+        for (std::string_view n : option.names)
             if (bare(n) == bare_name)
-                return &spec;
+                return &option;
     return nullptr;
 }
 
 // Every option any command takes, by its bare name. Told apart from the command's own list
 // only after the command is known, so that "--port X write" finds "write" and not "X".
-std::map<std::string, OptionSpec::Takes, std::less<>> every_option(const std::vector<Command>& commands)
+std::map<std::string, OptionForm::Takes, std::less<>> every_option(const std::vector<Command>& commands)
 {
-    std::map<std::string, OptionSpec::Takes, std::less<>> all;
+    std::map<std::string, OptionForm::Takes, std::less<>> all;
     auto add = [&](const OptionList& list, std::string_view owner) {
-        for (const OptionSpec& spec : list) {
-            for (std::string_view n : spec.names) {
-                const auto [it, added] = all.emplace(std::string(bare(n)), spec.takes);
-                if (!added && it->second != spec.takes) {
+        for (const OptionForm& option : list) {
+            for (std::string_view n : option.names) {
+                const auto [it, added] = all.emplace(std::string(bare(n)), option.takes);
+                if (!added && it->second != option.takes) {
                     // One spelling, two meanings: the command line could not be read.
                     std::fprintf(stderr, "rt593-cli: option %s of '%.*s' takes a value elsewhere and none here\n",
                                  dashed(bare(n)).c_str(), static_cast<int>(owner.size()), owner.data());
@@ -92,19 +92,19 @@ std::string qt_error(const QString& text)
 
 }  // namespace
 
-OptionSpec flag(std::initializer_list<std::string_view> names)
+OptionForm flag(std::initializer_list<std::string_view> names)
 {
-    return make(names, OptionSpec::Takes::Nothing);
+    return make(names, OptionForm::Takes::Nothing);
 }
 
-OptionSpec value(std::initializer_list<std::string_view> names)
+OptionForm value(std::initializer_list<std::string_view> names)
 {
-    return make(names, OptionSpec::Takes::Value);
+    return make(names, OptionForm::Takes::Value);
 }
 
-OptionSpec optional_value(std::initializer_list<std::string_view> names)
+OptionForm optional_value(std::initializer_list<std::string_view> names)
 {
-    return make(names, OptionSpec::Takes::OptionalValue);
+    return make(names, OptionForm::Takes::OptionalValue);
 }
 
 OptionList operator+(OptionList a, const OptionList& b)
@@ -160,7 +160,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& argv, const std::
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const auto& [name, takes] : all) {
         QCommandLineOption option(to_q(name));
-        if (takes != OptionSpec::Takes::Nothing)
+        if (takes != OptionForm::Takes::Nothing)
             option.setValueName(QStringLiteral("VALUE"));
         parser.addOption(option);
     }
@@ -171,9 +171,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& argv, const std::
     for (const std::string& a : argv) {
         options_ended = options_ended || (a == "--" && !is_value);
         const auto it = a.rfind('-', 0) == 0 && !options_ended && !is_value ? all.find(bare(a)) : all.end();
-        is_value = it != all.end() && it->second == OptionSpec::Takes::Value;
+        is_value = it != all.end() && it->second == OptionForm::Takes::Value;
         // An option whose value may be left out takes one only after "=".
-        if (it != all.end() && it->second == OptionSpec::Takes::OptionalValue)
+        if (it != all.end() && it->second == OptionForm::Takes::OptionalValue)
             line << to_q(a + "=");
         else
             line << to_q(a);
@@ -201,19 +201,19 @@ CommandLine CommandLine::parse(const std::vector<std::string>& argv, const std::
         const qsizetype nth = used[name]++;
         if (name == "h" || name == "help")
             continue;
-        const OptionSpec* spec = spec_named(result.command->options, name);
-        if (!spec) {
-            if (spec_named(options_every_command_accepts(), name))
+        const OptionForm* option = option_named(result.command->options, name);
+        if (!option) {
+            if (option_named(options_every_command_accepts(), name))
                 continue;
             if (result.error.empty())
                 result.error = "unknown option " + dashed(name);
             continue;
         }
-        const std::string key(bare(spec->names.front()));
-        for (std::string_view n : spec->names)
+        const std::string key(bare(option->names.front()));
+        for (std::string_view n : option->names)
             result.args.aliases_[std::string(bare(n))] = key;
         std::vector<std::string>& list = result.args.values_[key];
-        if (spec->takes != OptionSpec::Takes::Nothing) {
+        if (option->takes != OptionForm::Takes::Nothing) {
             const QStringList given = parser.values(found);
             if (nth < given.size())
                 list.push_back(from_q(given[nth]));

@@ -13,20 +13,20 @@
 namespace rt593::cli {
 
 // One option as it is spelled on the command line, with every name it answers to.
-struct OptionSpec {
+struct OptionForm {
     enum class Takes { Nothing, Value, OptionalValue };
     std::vector<std::string_view> names;  // "-o", "--output"
     Takes takes = Takes::Nothing;
 };
 
 // "--json": present or not.
-OptionSpec flag(std::initializer_list<std::string_view> names);
+OptionForm flag(std::initializer_list<std::string_view> names);
 // "--level 1" or "--level=1".
-OptionSpec value(std::initializer_list<std::string_view> names);
+OptionForm value(std::initializer_list<std::string_view> names);
 // "--simulate" alone, or "--simulate=IMAGE"; a bare one never takes the next argument.
-OptionSpec optional_value(std::initializer_list<std::string_view> names);
+OptionForm optional_value(std::initializer_list<std::string_view> names);
 
-using OptionList = std::vector<OptionSpec>;
+using OptionList = std::vector<OptionForm>;
 // `a` followed by `b`.
 OptionList operator+(OptionList a, const OptionList& b);
 
