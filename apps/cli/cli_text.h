@@ -2,6 +2,8 @@
 // everywhere.
 #pragma once
 
+#include "settings/catalogue_keys.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,8 +12,9 @@
 
 namespace rt593::cli {
 
-std::string lower(std::string_view s);
-std::string_view trim(std::string_view s);
+using rt593::lower;
+using rt593::trim;
+
 // The one reading of a box's value: on/off, 1/0, yes/no, true/false, checked/unchecked,
 // ticked/unticked (any letter case, spaces around).
 std::optional<bool> parse_switch(std::string_view value);

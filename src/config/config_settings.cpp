@@ -48,24 +48,6 @@ Applied refused(std::string message) { return {Applied::Status::Refused, std::mo
 Applied held_back(std::string message) { return {Applied::Status::HeldBack, std::move(message)}; }
 Applied from(const Outcome& o) { return o.ok() ? stored() : refused(o.message); }
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // Letters and digits only, in lower case: "Mail drop" and "maildrop" are one.
 std::string loose(std::string_view s)
 {

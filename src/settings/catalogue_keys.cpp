@@ -5,6 +5,24 @@
 
 namespace rt593 {
 
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 std::string slug_of(std::string_view caption)
 {
     std::string s;
@@ -26,13 +44,7 @@ std::string slug_of(std::string_view caption)
 
 std::optional<bool> switch_value(std::string_view text)
 {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    std::string v(text);
-    for (char& c : v)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string v = lower(trim(text));
     for (std::string_view yes : {"on", "1", "yes", "true", "checked", "ticked"})
         if (v == yes)
             return true;

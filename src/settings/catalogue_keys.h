@@ -11,6 +11,11 @@
 
 namespace rt593 {
 
+// The text without the white space around it.
+std::string_view trim(std::string_view s);
+// ASCII letters in lower case; every other byte as it is.
+std::string lower(std::string_view s);
+
 // Lower case, every run of other characters than letters and digits turned into one "-".
 std::string slug_of(std::string_view caption);
 
