@@ -23,12 +23,10 @@
 namespace rt593::cli {
 namespace {
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 QJsonObject selector_json(std::span<const ListEntry> items, std::optional<int> index, int stored)
 {
     QJsonObject o;
-    o["item"] = index ? QJsonValue(q(items[static_cast<std::size_t>(*index)].text)) : QJsonValue(QJsonValue::Null);
+    o["item"] = index ? QJsonValue(qs(items[static_cast<std::size_t>(*index)].text)) : QJsonValue(QJsonValue::Null);
     o["value"] = stored;
     return o;
 }
@@ -63,7 +61,7 @@ void add_alerts(const PagerTable& t, QJsonObject& json, ShowText& out)
 
     const int slc = slc_index(t);
     QJsonObject slc_json;
-    slc_json["item"] = q(lists::sequential_lockouts[static_cast<std::size_t>(slc)]);
+    slc_json["item"] = qs(lists::sequential_lockouts[static_cast<std::size_t>(slc)]);
     slc_json["value"] = slc;
     alerts["sequential_lockout"] = slc_json;
     text(std::string(sequential_lockout_label) + ": " + std::string(lists::sequential_lockouts[static_cast<std::size_t>(slc)]));
@@ -86,7 +84,7 @@ void add_alerts(const PagerTable& t, QJsonObject& json, ShowText& out)
     constexpr std::array<std::string_view, 3> names = {"low", "med", "high"};
     for (int level = 0; level < 3; ++level) {
         const auto index = read_BatLev(t, level);
-        battery[q(names[static_cast<std::size_t>(level)])] = selector_json(battery_list, index, t[mem::battery_levels.at + level]);
+        battery[qs(names[static_cast<std::size_t>(level)])] = selector_json(battery_list, index, t[mem::battery_levels.at + level]);
         out.add(status_frame, std::string(battery_labels[static_cast<std::size_t>(level)]) + ": "
                                   + selector_text(battery_list, index, t[mem::battery_levels.at + level]));
     }
@@ -111,7 +109,7 @@ void add_menu(const PagerTable& t, QJsonObject& json, ShowText& out)
     for (int b = 0; b < menu_box_count; ++b) {
         QJsonObject box;
         box["box"] = b;
-        box["caption"] = q(lists::menu_boxes[static_cast<std::size_t>(b)]);
+        box["caption"] = qs(lists::menu_boxes[static_cast<std::size_t>(b)]);
         box["code"] = menu_item_code(b);
         box["ticked"] = boxes[static_cast<std::size_t>(b)];
         menu.append(box);
@@ -136,10 +134,10 @@ void add_passwords(const PagerTable& t, QJsonObject& json, ShowText& out)
     // The manual-write password is a secret of the pager's keypad: `show` output ends
     // up in scripts and bug reports, so it is never printed.
     const std::string manual(manual_password_max_length, '*');
-    json["manual_write_password"] = q(manual);
+    json["manual_write_password"] = qs(manual);
     out.add({1, frames::manual_write}, std::string(manual_password_label) + ": " + manual);
     const std::string rw = read_pass1(t).shown();
-    json["rw_password"] = q(rw);
+    json["rw_password"] = qs(rw);
     out.add({0, frames::auto_increase}, std::string(rw_password_label) + ": " + rw);
 }
 
@@ -153,8 +151,8 @@ void add_filters(const PagerTable& t, QJsonObject& json, ShowText& out)
         const std::string& word = words[static_cast<std::size_t>(w)];
         QJsonObject o;
         o["word"] = w + 1;
-        o["text"] = q(word);
-        o["length"] = q(filter_length_label(word));
+        o["text"] = qs(word);
+        o["length"] = qs(filter_length_label(word));
         // What the length byte holds: it can disagree with the word shown (an erased table).
         o["length_byte"] = t[mem::filter_words[static_cast<std::size_t>(w)].length.at];
         filters.append(o);

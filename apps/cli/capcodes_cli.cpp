@@ -23,8 +23,6 @@
 namespace rt593::cli {
 namespace {
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 CapcodeState loaded_state(const PagerTable& t) { return loaded_capcode_state(t); }
 
 int active_slots(const PagerTable& t) { return get_field(t, mem::active_capcodes) + 1; }
@@ -58,18 +56,18 @@ void add_capcodes(const PagerTable& t, QJsonObject& json, ShowText& out)
 
         QJsonObject o;
         o["slot"] = s + 1;
-        o["capcode"] = q(shown_text(st, s));
+        o["capcode"] = qs(shown_text(st, s));
         o["long"] = is_long;
         o["visible"] = visible;
         o["active"] = s < active;
         o["enabled"] = capcode_enabled(t, s);
-        o["type"] = q(capcode_type_text(type));
+        o["type"] = qs(capcode_type_text(type));
         o["priority"] = capcode_priority(t, s);
         o["manual"] = capcode_manual(t, s);
         if (s == 0)
             o["mail_alert"] = QJsonValue::Null;
         else if (alert)
-            o["mail_alert"] = q(*alert);
+            o["mail_alert"] = qs(*alert);
         else
             o["mail_alert"] = QString("length %1").arg(t[mem::mail_alert_lengths.at + s - 1]);
         list.append(o);
@@ -90,7 +88,7 @@ void add_capcodes(const PagerTable& t, QJsonObject& json, ShowText& out)
         text(line);
     }
     json["capcodes"] = list;
-    json["frame"] = q(frame_text(t));
+    json["frame"] = qs(frame_text(t));
     json["mail_alert_switch"] = master;
     json["active_capcodes"] = active;
 }

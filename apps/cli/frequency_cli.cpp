@@ -1,5 +1,6 @@
 // `show` and `set` for the band, the pager frequency and the synthesizer line.
 #include "cli_registry.h"
+#include "cli_text.h"
 #include "settings/catalogue.h"
 
 #include "settings/frequency.h"
@@ -17,8 +18,6 @@
 namespace rt593::cli {
 namespace {
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 std::string megahertz(std::uint32_t box_value)
 {
     char buf[32];
@@ -33,7 +32,7 @@ void add_frequency(const PagerTable& t, QJsonObject& json, ShowText& out)
     QJsonObject band_json;
     if (band) {
         band_json["index"] = *band;
-        band_json["text"] = q(lists::bands[static_cast<std::size_t>(*band)].text);
+        band_json["text"] = qs(lists::bands[static_cast<std::size_t>(*band)].text);
         text(std::string(frequency_range_label) + ": " + std::string(lists::bands[static_cast<std::size_t>(*band)].text)
                        + " (band " + std::to_string(*band) + ")");
     } else {
@@ -50,13 +49,13 @@ void add_frequency(const PagerTable& t, QJsonObject& json, ShowText& out)
 
     const SynthLine line = read_pll(t);
     QJsonObject synth;
-    synth["pll_r"] = q(line.pll_r_text());
-    synth["pll_n"] = q(line.pll_n_text());
+    synth["pll_r"] = qs(line.pll_r_text());
+    synth["pll_n"] = qs(line.pll_n_text());
     synth["bfreq"] = static_cast<double>(line.base_frequency_hz / 100u);
-    synth["incd"] = q(line.incd_text());
-    synth["channel"] = q(line.channel_text());
+    synth["incd"] = qs(line.incd_text());
+    synth["channel"] = qs(line.channel_text());
     synth["channel_spacing_khz"] = line.channel_spacing_khz;
-    synth["line"] = q(synth_line_text(line));
+    synth["line"] = qs(synth_line_text(line));
     json["synth"] = synth;
     text("Synthesizer: " + synth_line_text(line));
 }

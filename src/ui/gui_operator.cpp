@@ -8,12 +8,9 @@
 
 namespace rt593 {
 
-namespace {
+using ui::qs;
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 PasswordSink& password_sink()
 {
