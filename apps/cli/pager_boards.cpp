@@ -163,6 +163,10 @@ void print_summary(const SeriesResult& r, std::uint64_t limit)
         std::cout << "Programmed capcodes: " << capcode_ranges(c.programmed, limit) << '\n';
     if (!c.not_programmed.empty())
         std::cout << "Not programmed (their pagers failed): " << capcode_ranges(c.not_programmed, limit) << '\n';
+    if (const int failed = r.failed(); failed > 0)
+        std::cout << "Pagers that failed: " << failed << '\n';
+    if (!r.capcode_mismatch.empty())
+        std::cout << "Stopped: " << r.capcode_mismatch << '\n';
     if (!r.complete() && c.next)
         std::cout << "Not handed out: from " << capcode_text(*c.next, limit) << '\n';
     for (const auto& b : r.boards) {
@@ -309,7 +313,9 @@ int run_series_on_boards(const PagerOptions& options, const AccessSettings& acce
     if (!result.limit_message.empty())
         std::cerr << result.limit_message << '\n';
     print_summary(result, limit);
-    return result.complete() ? exit_ok : exit_failed;
+    // A script takes the status as the run's word: a pager that failed on the way is a
+    // failure even when its capcode was programmed on another.
+    return result.all_went_well() ? exit_ok : exit_failed;
 }
 
 }  // namespace rt593::cli

@@ -78,12 +78,15 @@ const std::string write_help = std::string(
     "for each simulated board) with --series N. Every board writes and verifies its own\n"
     "pager at the same time, and each pager gets the next first capcode in order. A pager\n"
     "that fails gives its capcode to the next pager (the log says so); the capcode limit\n"
-    "(2031615 Short, 4291000000 Long) holds for the whole series. One line per board\n"
+    "holds for the whole series (a Short series ends at 2031614, since 2031615 lies in the\n"
+    "gap where nothing is stored; a Long one at 4291000000), and every pager is checked to\n"
+    "hold the capcode it was given. One line per board\n"
     "shows its progress. Between pagers each board waits for Enter on a terminal (not\n"
     "with --no-wait; then a board whose pager failed stops). Questions (an empty pager to\n"
     "overwrite, the pager's password) are asked one board at a time, named by its port.\n"
     "Ctrl+C stops the series: pagers being written finish, and the summary lists the\n"
-    "capcodes programmed and those that were not.\n\n") + std::string(common_help);
+    "capcodes programmed and those that were not. The exit status is 0 only when every\n"
+    "pager was programmed and none failed on the way.\n\n") + std::string(common_help);
 
 const std::string verify_help = std::string(
     "Usage: rt593-cli [OPTIONS] verify FILE.tbl\n"

@@ -4,8 +4,8 @@
 
 namespace rt593 {
 
-CapcodeAllocator::CapcodeAllocator(std::uint64_t first, std::uint64_t limit, int count)
-    : limit_(limit), count_(count), next_(first)
+CapcodeAllocator::CapcodeAllocator(std::uint64_t first, std::uint64_t last, int count)
+    : last_(last), count_(count), next_(first)
 {
 }
 
@@ -28,17 +28,15 @@ std::optional<CapcodeAllocator::Grant> CapcodeAllocator::take()
             }
             if (!exhausted()) {
                 Grant g{next_, std::nullopt};
-                if (next_ >= limit_)
-                    past_limit_ = true;
+                if (next_ >= last_)
+                    past_last_ = true;
                 else
                     ++next_;
                 ++in_flight_;
                 return g;
             }
-            if (in_flight_ == 0) {
-                limit_reached_ = true;
+            if (in_flight_ == 0)
                 return std::nullopt;
-            }
         } else if (stopped_ || in_flight_ == 0) {
             return std::nullopt;
         }
@@ -98,7 +96,10 @@ CapcodeAllocator::Summary CapcodeAllocator::summary() const
         s.not_programmed.push_back(capcode);
     if (!exhausted())
         s.next = next_;
-    s.limit_reached = limit_reached_;
+    // Said however the boards ended, also when none of them asked once more (a board
+    // that waits for the next pager asks only while there is something to take).
+    const std::size_t handed_out = programmed_.size() + returned_.size() + static_cast<std::size_t>(in_flight_);
+    s.limit_reached = exhausted() && handed_out < static_cast<std::size_t>(count_);
     s.stopped = stopped_;
     return s;
 }

@@ -1,7 +1,8 @@
 // Hands out the first capcodes of a series to several boards at once, in order: each
 // number once, none skipped, except that a pager that fails gives its capcode back, and
-// the next pager on any board gets it. The limit of the increase holds for the whole
-// series: 2031615 when the first capcode is Short, 4291000000 when it is Long.
+// the next pager on any board gets it. The last capcode holds for the whole series; the
+// caller makes it the last one the table can store (last_increase), so that no number in
+// the gap or past the Long maximum is ever handed out.
 #pragma once
 
 #include <condition_variable>
@@ -16,9 +17,9 @@ namespace rt593 {
 
 class CapcodeAllocator {
 public:
-    // `first` goes to the first pager; then one more for each, up to `limit` (which is
+    // `first` goes to the first pager; then one more for each, up to `last` (which is
     // still programmed). `count` pagers in all.
-    CapcodeAllocator(std::uint64_t first, std::uint64_t limit, int count);
+    CapcodeAllocator(std::uint64_t first, std::uint64_t last, int count);
 
     struct Grant {
         std::uint64_t capcode = 0;
@@ -44,27 +45,26 @@ public:
         std::vector<std::uint64_t> programmed;      // ascending
         std::vector<std::uint64_t> not_programmed;  // handed out, their pagers failed
         std::optional<std::uint64_t> next;          // the first number never handed out
-        bool limit_reached = false;  // the series wanted more than the limit allows
+        bool limit_reached = false;  // the series wanted more than `last` allows
         bool stopped = false;
     };
     Summary summary() const;
 
-    std::uint64_t limit() const { return limit_; }
+    std::uint64_t last() const { return last_; }
 
 private:
-    bool exhausted() const { return next_ > limit_ || past_limit_; }
+    bool exhausted() const { return next_ > last_ || past_last_; }
     bool needs_more() const;
 
-    const std::uint64_t limit_;
+    const std::uint64_t last_;
     const int count_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t next_;
-    bool past_limit_ = false;  // the limit itself has been handed out
+    bool past_last_ = false;  // `last` itself has been handed out
     int in_flight_ = 0;
     std::vector<std::uint64_t> programmed_;
     std::map<std::uint64_t, std::string> returned_;  // capcode -> board it failed on
-    bool limit_reached_ = false;
     bool stopped_ = false;
 };
 

@@ -20,22 +20,39 @@ std::optional<SeriesStart> series_start(const PagerTable& table, std::string& er
         error = std::string(msg_not_numeric);
         return std::nullopt;
     }
-    return SeriesStart{static_cast<std::uint64_t>(*v), first_of_long(st, 0) ? long_capcode_max : short_capcode_limit};
+    const auto first = static_cast<std::uint64_t>(*v);
+    return SeriesStart{first, last_increase(st, 0, first), first_of_long(st, 0) ? long_capcode_max : short_capcode_limit};
 }
 
-void set_first_capcode(PagerTable& table, CapcodeState& capcodes, std::uint64_t capcode)
+bool set_first_capcode(PagerTable& table, CapcodeState& capcodes, std::uint64_t capcode)
 {
+    // A table whose own first capcode cannot be increased is still written as it is.
+    if (first_capcode_in(table) == capcode)
+        return true;
+    if (!capcode_storable(capcodes, 0, static_cast<std::int64_t>(capcode)))
+        return false;
     capcodes.box[0] = std::to_string(capcode);
     txt_to_tbl(table, capcodes, 0);
     read_dftaddr(table, capcodes);
     set_frame(table, capcodes);
+    return true;
+}
+
+std::optional<std::uint64_t> first_capcode_in(const PagerTable& table)
+{
+    const auto v = capcode_box_value(first_capcode_text(table));
+    if (!v || *v < 1)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(*v);
 }
 
 SeriesRunner::SeriesRunner(SeriesPlan plan, std::vector<SeriesBoard> boards, ProgrammingLog* log, SeriesHooks hooks)
     : plan_(std::move(plan)), boards_(std::move(boards)), log_(log), hooks_(std::move(hooks))
 {
-    if (const auto start = series_start(plan_.table, error_))
-        allocator_ = std::make_unique<CapcodeAllocator>(start->first, start->limit, plan_.count);
+    if (const auto start = series_start(plan_.table, error_)) {
+        allocator_ = std::make_unique<CapcodeAllocator>(start->first, start->last, plan_.count);
+        limit_ = start->limit;
+    }
 }
 
 void SeriesRunner::stop()
@@ -75,7 +92,8 @@ SeriesResult SeriesRunner::run()
         t->wait();
     result.capcodes = allocator_->summary();
     if (result.capcodes.limit_reached)
-        result.limit_message = increase_limit_message(0, allocator_->limit());
+        result.limit_message = increase_limit_message(0, limit_);
+    result.capcode_mismatch = capcode_mismatch_;
     return result;
 }
 
@@ -122,8 +140,31 @@ void SeriesRunner::run_board(int index, SeriesResult::Board& tally)
         }
         return note;
     });
+    // Whether the image just written held another capcode than the one handed out.
+    bool wrong_capcode = false;
+    const auto capcode_differs = [&](const std::string& text) {
+        wrong_capcode = true;
+        // Stopped first, so that the log's note does not promise the capcode to anyone.
+        allocator_->stop();
+        tap.message(text, Icon::Exclamation);
+        const std::lock_guard lock(mismatch_mutex_);
+        if (capcode_mismatch_.empty())
+            capcode_mismatch_ = board.name + ": " + text;
+    };
     OperationHooks hooks;
-    hooks.step_done = [&logger](const PagerStep& step) { logger(step); };
+    hooks.step_done = [&](const PagerStep& step) {
+        // The verify compares bytes with the image; this makes sure the image was the
+        // right one, before the log calls the pager programmed.
+        const auto held = first_capcode_in(step.table);
+        if (step.ok && grant && held != grant->capcode) {
+            capcode_differs("the pager was written with capcode "
+                            + (held ? std::to_string(*held) : std::string("(none)")) + ", not "
+                            + std::to_string(grant->capcode) + " as it was given; the series stops");
+            logger(PagerStep{step.operation, step.table, false, step.version_record});
+            return;
+        }
+        logger(step);
+    };
     PagerOperations ops(*link, tap, state, std::move(hooks));
 
     CapcodeState capcodes;
@@ -145,13 +186,18 @@ void SeriesRunner::run_board(int index, SeriesResult::Board& tally)
             break;
         PagerTable table = plan_.table;
         CapcodeState st = capcodes;
-        set_first_capcode(table, st, grant->capcode);
         report(index, {BoardReport::Kind::Writing, grant->capcode, {}, grant->failed_on});
         bool ok = false;
-        try {
-            ok = ops.write_and_verify(table, step_series);
-        } catch (const std::exception& e) {
-            tap.message(std::string("the pager could not be programmed: ") + e.what(), Icon::Exclamation);
+        wrong_capcode = false;
+        if (!set_first_capcode(table, st, grant->capcode) || first_capcode_in(table) != grant->capcode) {
+            capcode_differs("capcode " + std::to_string(grant->capcode)
+                            + " cannot be stored in the table; the pager was not written and the series stops");
+        } else {
+            try {
+                ok = ops.write_and_verify(table, step_series) && !wrong_capcode;
+            } catch (const std::exception& e) {
+                tap.message(std::string("the pager could not be programmed: ") + e.what(), Icon::Exclamation);
+            }
         }
         link->park();
         if (ok) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,13 +27,17 @@ namespace rt593 {
 // Where a series starts and where its increase ends, from the table's first capcode.
 struct SeriesStart {
     std::uint64_t first = 0;
-    std::uint64_t limit = 0;  // 2031615 for a Short first capcode, 4291000000 for a Long one
+    std::uint64_t last = 0;   // the last capcode the table can store on the way up
+    std::uint64_t limit = 0;  // as the increase names it: 2031615 Short, 4291000000 Long
 };
 // nullopt (with the message the window would show) when the first capcode box holds no
 // number to increase.
 std::optional<SeriesStart> series_start(const PagerTable& table, std::string& error);
 // Puts `capcode` into the first capcode as the window's increase does (number and frame).
-void set_first_capcode(PagerTable& table, CapcodeState& capcodes, std::uint64_t capcode);
+// False when the table cannot store it; the table then holds what it held.
+bool set_first_capcode(PagerTable& table, CapcodeState& capcodes, std::uint64_t capcode);
+// The first capcode an image holds, read as a pager's own memory is read.
+std::optional<std::uint64_t> first_capcode_in(const PagerTable& table);
 
 struct SeriesBoard {
     std::string name;  // shown and logged: the port, or "sim:2" for the second simulated board
@@ -59,6 +64,7 @@ struct BoardReport {
         Writing,     // a pager with `capcode`; `failed_on` when it comes round again
         Programmed,  // the pager with `capcode` is written and verified
         Failed,      // it was not; `text` is how it ended; the capcode goes to the next pager
+                     // unless the series stopped
         Ended,       // the board has stopped; `text` says why
     };
     Kind kind = Kind::Found;
@@ -79,6 +85,8 @@ struct SeriesResult {
     std::string error;  // the series could not start at all
     CapcodeAllocator::Summary capcodes;
     std::string limit_message;  // "Capcode 1 > 2031615 so can not be increase!" when the limit ended it
+    // Set when an image did not hold the capcode its pager was given: the series stopped.
+    std::string capcode_mismatch;
     struct Board {
         std::string name;
         bool found = false;
@@ -88,6 +96,16 @@ struct SeriesResult {
     std::vector<Board> boards;
     int count = 0;
     bool complete() const { return error.empty() && static_cast<int>(capcodes.programmed.size()) == count; }
+    int failed() const
+    {
+        int n = 0;
+        for (const auto& b : boards)
+            n += b.failed;
+        return n;
+    }
+    // Every pager asked for was programmed and none failed on the way: what a script may
+    // take as success.
+    bool all_went_well() const { return complete() && failed() == 0 && capcode_mismatch.empty(); }
 };
 
 class SeriesRunner {
@@ -111,6 +129,9 @@ private:
     SeriesHooks hooks_;
     std::string error_;
     std::unique_ptr<CapcodeAllocator> allocator_;
+    std::uint64_t limit_ = 0;
+    std::mutex mismatch_mutex_;
+    std::string capcode_mismatch_;
 };
 
 }  // namespace rt593

@@ -266,6 +266,31 @@ std::string increase_limit_message(int slot, std::uint64_t limit)
     return "Capcode " + std::to_string(slot + 1) + " > " + std::to_string(limit) + " so can not be increase!";
 }
 
+bool capcode_storable(const CapcodeState& st, int slot, std::int64_t v)
+{
+    switch (capcode_kind(v)) {
+    case CapcodeKind::Short:
+        return true;
+    case CapcodeKind::LongA:
+    case CapcodeKind::LongB:
+    case CapcodeKind::LongC:
+        return first_of_long(st, slot);
+    case CapcodeKind::Gap:
+    case CapcodeKind::TooLarge:
+    case CapcodeKind::NotPositive:
+        break;
+    }
+    return false;
+}
+
+std::uint64_t last_increase(const CapcodeState& st, int slot, std::uint64_t from)
+{
+    if (from > long_capcode_max || !capcode_storable(st, slot, static_cast<std::int64_t>(from)))
+        return from;
+    // The storable numbers are two runs: the Short ones below the gap, the Long ones above.
+    return from <= short_capcode_max ? short_capcode_max : long_capcode_max;
+}
+
 Outcome set_capcode(PagerTable& t, CapcodeState& st, int slot)
 {
     const std::uint64_t limit = first_of_long(st, slot) ? long_capcode_max : short_capcode_limit;
@@ -277,13 +302,11 @@ Outcome set_capcode(PagerTable& t, CapcodeState& st, int slot)
         return Outcome::refused(increase_limit_message(slot, limit), Icon::Exclamation);
 
     const std::int64_t next = *v + 1;
-    const auto kind = capcode_kind(next);
-    if (kind == CapcodeKind::Gap || kind == CapcodeKind::NotPositive) {
+    if (!capcode_storable(st, slot, next)) {
         // The next number cannot be stored: say so instead of programming the same
         // capcode into every following pager.
-        const std::uint64_t shown = kind == CapcodeKind::Gap ? short_capcode_limit : limit;
-        return Outcome::refused(kind == CapcodeKind::Gap
-                                    ? increase_limit_message(slot, shown)
+        return Outcome::refused(capcode_kind(next) == CapcodeKind::Gap
+                                    ? increase_limit_message(slot, short_capcode_limit)
                                     : std::string(msg_number_between) + std::to_string(limit),
                                 Icon::Exclamation);
     }

@@ -142,6 +142,16 @@ Outcome store_auto_cap_prompt(PagerTable& t, const CapcodeState& st, int slot);
 // "1st Capcode Auto Increase" ticked or unticked.
 inline void set_auto_increase(CapcodeState& st, bool ticked) { st.auto_increase = ticked; }
 
+// Whether box `slot` can hold `v` in the table: what txt_to_tbl stores for it reads back as
+// `v`. A Short number (never one in the gap) in any slot; a Long one only in the first slot
+// of a Long pair. The increase, a series's capcodes and the check of a written image all
+// ask this one rule.
+bool capcode_storable(const CapcodeState& st, int slot, std::int64_t v);
+// The last capcode an increase that starts at `from` in box `slot` reaches: every number
+// from `from` up to it is storable and the next one is not. `from` itself when it is not
+// storable (it can be written as the table holds it, but not increased).
+std::uint64_t last_increase(const CapcodeState& st, int slot, std::uint64_t from);
+
 // After a good write and verify with auto-increase: capcode `slot` (only 0 is used) goes up
 // by one. Refused with "Capcode 1 > <limit> so can not be increase!" at the limit.
 Outcome set_capcode(PagerTable& t, CapcodeState& st, int slot);

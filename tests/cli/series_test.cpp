@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <signal.h>
@@ -97,7 +98,10 @@ TEST_F(CliSeries, APagerThatFailsGivesItsCapcodeToTheNextPager)
     // The erased pager asks whether to overwrite it; without a terminal the answer is No.
     const ProgramRun r = cli({"--simulate=erased", "--simulate", "--log", log.string(), "write", table.string(),
                               "--series", "20"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    // Every capcode went into a pager, but one pager failed: a script is told.
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("Series: 20 of 20 pagers programmed on 2 boards."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Pagers that failed: 1\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Programmed capcodes: 1234567-1234586"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("sim:1: 0 programmed, 1 failed"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("[sim:1] The program data is empty ! \nAre you sure overwrite it? -> No"), std::string::npos)
@@ -118,12 +122,43 @@ TEST_F(CliSeries, APagerThatFailsGivesItsCapcodeToTheNextPager)
 
 TEST_F(CliSeries, TheLimitHoldsAcrossBoards)
 {
-    ASSERT_EQ(cli({"set", table.string(), "capcode.1=2031614"}).status, 0);
-    const ProgramRun r = cli({"--simulate", "--simulate", "--log", log.string(), "write", table.string(), "--series", "4"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Capcode 1 > 2031615 so can not be increase!"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("Series: 2 of 4 pagers programmed on 2 boards."), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Programmed capcodes: 2031614-2031615"), std::string::npos) << r.out;
+    // 2031615 lies in the gap where nothing can be stored: the series ends below it, as
+    // the one-board increase does, and says so.
+    struct Case {
+        const char* first;
+        std::vector<std::string> boards;
+        const char* series;
+        const char* summary;
+        const char* programmed;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"2031613", {"--simulate", "--simulate"}, "3", "Series: 2 of 3 pagers programmed on 2 boards.",
+         "Programmed capcodes: 2031613-2031614\n", {"2031613", "2031614"}},
+        {"2031614", {"--simulate", "--simulate"}, "4", "Series: 1 of 4 pagers programmed on 2 boards.",
+         "Programmed capcodes: 2031614\n", {"2031614"}},
+        {"2031613", {"--simulate"}, "3", "Series stopped after 2 of 3 pagers.", "", {"2031613", "2031614"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " on " + std::to_string(c.boards.size()));
+        fs::remove(log);
+        ASSERT_EQ(cli({"set", table.string(), std::string("capcode.1=") + c.first}).status, 0);
+        std::vector<std::string> args = c.boards;
+        for (const char* a : {"--log", log.c_str(), "write", table.c_str(), "--series", c.series, "--no-wait"})
+            args.emplace_back(a);
+        const ProgramRun r = cli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Capcode 1 > 2031615 so can not be increase!"), std::string::npos) << r.err;
+        EXPECT_NE((r.out + r.err).find(c.summary), std::string::npos) << r.out << r.err;
+        EXPECT_NE(r.out.find(c.programmed), std::string::npos) << r.out;
+        std::vector<std::string> logged;
+        for (const auto& l : records(log)) {
+            EXPECT_EQ(l.outcome, "ok");
+            logged.push_back(l.first_capcode);
+        }
+        std::sort(logged.begin(), logged.end());
+        EXPECT_EQ(logged, c.logged);
+    }
 }
 
 TEST_F(CliSeries, BoardsOnPseudoTerminalsThroughTheRealSerialPort)

@@ -25,7 +25,7 @@ std::vector<std::uint64_t> range(std::uint64_t first, std::uint64_t last)
 
 TEST(CapcodeAllocator, HandsOutConsecutiveCapcodesUntilTheSeriesIsDone)
 {
-    CapcodeAllocator a(1000, short_capcode_limit, 3);
+    CapcodeAllocator a(1000, short_capcode_max, 3);
     for (std::uint64_t expected : {1000u, 1001u, 1002u}) {
         const auto g = a.take();
         ASSERT_TRUE(g);
@@ -44,7 +44,7 @@ TEST(CapcodeAllocator, HandsOutConsecutiveCapcodesUntilTheSeriesIsDone)
 
 TEST(CapcodeAllocator, AFailedPagersCapcodeGoesToTheNextPager)
 {
-    CapcodeAllocator a(500, short_capcode_limit, 3);
+    CapcodeAllocator a(500, short_capcode_max, 3);
     const auto first = a.take();
     const auto second = a.take();
     a.failed(first->capcode, "/dev/ttyUSB0");
@@ -67,22 +67,25 @@ TEST(CapcodeAllocator, TheLimitHoldsForTheWholeSeries)
 {
     struct Case {
         std::uint64_t first;
-        std::uint64_t limit;
+        std::uint64_t last;
         int count;
         std::vector<std::uint64_t> programmed;
         bool limit_reached;
     };
     const Case cases[] = {
-        // The limit itself is still programmed; the series then ends short.
-        {2031613, short_capcode_limit, 5, range(2031613, 2031615), true},
-        {2031613, short_capcode_limit, 3, range(2031613, 2031615), false},
-        // A first capcode at the limit is written once, as the window writes it.
-        {2031615, short_capcode_limit, 2, {2031615}, true},
+        // The last capcode is still programmed; the series then ends short.
+        {2031612, short_capcode_max, 5, range(2031612, 2031614), true},
+        {2031612, short_capcode_max, 3, range(2031612, 2031614), false},
+        {2031612, short_capcode_max, 4, range(2031612, 2031614), true},
+        // A first capcode that is also the last is written once, as the window writes it.
+        {2031614, short_capcode_max, 2, {2031614}, true},
+        {2031614, short_capcode_max, 1, {2031614}, false},
         {4290999999, long_capcode_max, 4, range(4290999999, 4291000000), true},
+        {4290999999, long_capcode_max, 2, range(4290999999, 4291000000), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        CapcodeAllocator a(c.first, c.limit, c.count);
+        CapcodeAllocator a(c.first, c.last, c.count);
         // Three boards at once.
         std::vector<std::thread> boards;
         for (int b = 0; b < 3; ++b)
@@ -95,28 +98,39 @@ TEST(CapcodeAllocator, TheLimitHoldsForTheWholeSeries)
         const auto s = a.summary();
         EXPECT_EQ(s.programmed, c.programmed);
         EXPECT_EQ(s.limit_reached, c.limit_reached);
-        EXPECT_FALSE(s.next && *s.next > c.limit);
+        EXPECT_FALSE(s.next && *s.next > c.last);
     }
 }
 
 TEST(CapcodeAllocator, AtTheLimitAFailureStillGetsItsCapcodeProgrammed)
 {
-    CapcodeAllocator a(2031614, short_capcode_limit, 2);
+    CapcodeAllocator a(2031613, short_capcode_max, 2);
     const auto g1 = a.take();
     const auto g2 = a.take();
     a.programmed(g1->capcode);
     a.failed(g2->capcode, "B");
     const auto again = a.take();
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->capcode, 2031615u);
+    EXPECT_EQ(again->capcode, 2031614u);
     a.programmed(again->capcode);
     EXPECT_FALSE(a.take());
     EXPECT_FALSE(a.summary().limit_reached);
 }
 
+TEST(CapcodeAllocator, TheLimitIsSaidAlsoWhenNoBoardAsksAgain)
+{
+    // Boards that wait for a person ask may_have_more() and never take() once it says no.
+    CapcodeAllocator a(2031613, short_capcode_max, 5);
+    while (a.may_have_more())
+        a.programmed(a.take()->capcode);
+    EXPECT_TRUE(a.summary().limit_reached);
+    EXPECT_EQ(a.summary().programmed, range(2031613, 2031614));
+    EXPECT_FALSE(a.summary().next);
+}
+
 TEST(CapcodeAllocator, StopHandsOutNothingMoreButPagersInProgressReport)
 {
-    CapcodeAllocator a(10, short_capcode_limit, 10);
+    CapcodeAllocator a(10, short_capcode_max, 10);
     const auto g1 = a.take();
     const auto g2 = a.take();
     a.stop();
@@ -134,7 +148,7 @@ TEST(CapcodeAllocator, StopHandsOutNothingMoreButPagersInProgressReport)
 
 TEST(CapcodeAllocator, ABoardWithNothingToTakeWaitsForAPagerThatMayStillFail)
 {
-    CapcodeAllocator a(1, short_capcode_limit, 1);
+    CapcodeAllocator a(1, short_capcode_max, 1);
     const auto g = a.take();
     std::optional<CapcodeAllocator::Grant> later;
     std::atomic<bool> returned{false};
@@ -156,7 +170,7 @@ TEST(CapcodeAllocator, ManyBoardsNeitherRepeatNorSkipACapcode)
 {
     constexpr int boards = 8;
     constexpr int count = 400;
-    CapcodeAllocator a(100000, short_capcode_limit, count);
+    CapcodeAllocator a(100000, short_capcode_max, count);
     std::mutex m;
     std::vector<std::uint64_t> programmed;
     std::vector<std::thread> threads;

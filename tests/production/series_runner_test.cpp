@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -41,13 +42,15 @@ struct Series : ::testing::Test {
             b.name = "sim:" + std::to_string(i + 1);
             b.op = operators.back().get();
             const std::string fault = faults.count(i) ? faults[i] : std::string();
-            b.connect = [this, fault](Clock& clock, Operator& op, std::string&) -> std::shared_ptr<ProgrammerLink> {
+            b.connect = [this, fault, i](Clock& clock, Operator& op, std::string&) -> std::shared_ptr<ProgrammerLink> {
                 BoardOptions o;
                 o.simulate = std::string();
                 o.only_named_port = true;
                 auto setup = std::make_shared<BoardSetup>(o, clock, op);
                 if (!fault.empty())
                     apply_sim_fault(*setup->serial_board(), fault);
+                if (prepare)
+                    prepare(i, *setup->serial_board());
                 {
                     const std::lock_guard lock(m);
                     pagers.push_back(setup->serial_board());
@@ -70,6 +73,8 @@ struct Series : ::testing::Test {
 
     fs::path dir;
     SeriesPlan plan;
+    // Called with each board's simulated pager as the board is made (on its thread).
+    std::function<void(int board, SimBoard& pager)> prepare;
     std::vector<std::unique_ptr<ScriptedOperator>> operators;
     std::unique_ptr<ProgrammingLog> log;
     std::mutex m;
@@ -176,13 +181,111 @@ TEST_F(Series, TheLimitHoldsAcrossBoards)
     CapcodeState st;
     read_CapLen(plan.table, st);
     read_dftaddr(plan.table, st);
-    set_first_capcode(plan.table, st, 2031613);
+    ASSERT_TRUE(set_first_capcode(plan.table, st, 2031613));
     plan.count = 6;
     const SeriesResult r = run(3);
     EXPECT_FALSE(r.complete());
-    EXPECT_EQ(r.capcodes.programmed, range(2031613, 3));
+    // 2031615 lies in the gap: the increase stops below it, on any number of boards.
+    EXPECT_EQ(r.capcodes.programmed, range(2031613, 2));
     EXPECT_EQ(r.limit_message, "Capcode 1 > 2031615 so can not be increase!");
-    EXPECT_EQ(records().size(), 3u);
+    EXPECT_EQ(records().size(), 2u);
+}
+
+// For 1, 2 and 4 boards and first capcodes at and near both limits (Short and Long), with
+// pagers that fail on the way: every pager reported programmed holds its capcode, no
+// capcode is programmed twice, none lies outside the range, and the summary and the log
+// list exactly what was programmed.
+TEST_F(Series, NoCapcodeIsProgrammedTwiceNorOutsideItsRange)
+{
+    struct Start {
+        std::uint64_t first;
+        bool long_pair;
+        std::uint64_t last;  // the last capcode a pager may get
+    };
+    const Start starts[] = {
+        {2031609, false, short_capcode_max}, {2031612, false, short_capcode_max},
+        {2031613, false, short_capcode_max}, {2031614, false, short_capcode_max},
+        // A Short number in a Long pair ends below the gap as well.
+        {2031613, true, short_capcode_max},
+        {4290999996, true, long_capcode_max}, {4290999998, true, long_capcode_max},
+        {4290999999, true, long_capcode_max}, {long_capcode_max, true, long_capcode_max},
+    };
+    constexpr int count = 6;
+    for (const int boards : {1, 2, 4}) {
+        for (const Start& start : starts) {
+            SCOPED_TRACE(std::to_string(boards) + " boards from " + std::to_string(start.first));
+            fs::remove(dir / "log.jsonl");
+            plan.table = build_factory_table();
+            plan.count = count;
+            CapcodeState st;
+            read_CapLen(plan.table, st);
+            read_dftaddr(plan.table, st);
+            if (start.long_pair)
+                switch_pair_length(plan.table, st, 0, true);
+            ASSERT_TRUE(set_first_capcode(plan.table, st, start.first));
+
+            // Every board's pagers fail now and then (the board's replies go bad), and on
+            // the fourth board one pager loses the board in the middle of its write.
+            std::mutex pm;
+            std::map<int, SimBoard*> sim;
+            std::map<int, int> pager_no;
+            const auto set_faults = [&](int board) {
+                const std::lock_guard lock(pm);
+                const int n = ++pager_no[board];
+                sim[board]->faults.plain_sum = (board + n) % 3 == 0;
+                if (board == 3 && n == 2)
+                    sim[board]->faults.hang_up_after_block = sim[board]->blocks_served() + 12;
+            };
+            prepare = [&](int board, SimBoard& pager) {
+                {
+                    const std::lock_guard lock(pm);
+                    sim[board] = &pager;
+                }
+                set_faults(board);
+            };
+            std::multiset<std::uint64_t> held;  // what each pager reported programmed holds
+            SeriesHooks hooks;
+            hooks.next_pager = [&](int board) {
+                set_faults(board);
+                return true;
+            };
+            hooks.report = [&](int board, const BoardReport& report) {
+                if (report.kind != BoardReport::Kind::Programmed)
+                    return;
+                const std::lock_guard lock(pm);
+                const std::string text = first_capcode_text(sim[board]->memory());
+                EXPECT_EQ(std::stoull(text), report.capcode);
+                held.insert(std::stoull(text));
+            };
+            const SeriesResult r = run(boards, {}, hooks);
+            ASSERT_TRUE(r.error.empty()) << r.error;
+
+            const int available = static_cast<int>(start.last - start.first + 1);
+            const int expected = std::min(count, available);
+            const auto& programmed = r.capcodes.programmed;
+            // None twice, none outside the range.
+            EXPECT_EQ(std::set<std::uint64_t>(held.begin(), held.end()).size(), held.size());
+            for (const std::uint64_t c : held) {
+                EXPECT_GE(c, start.first);
+                EXPECT_LE(c, start.last);
+            }
+            // The summary lists exactly what the pagers hold.
+            EXPECT_EQ(std::vector<std::uint64_t>(held.begin(), held.end()), programmed);
+            if (boards < 4) {
+                EXPECT_EQ(programmed, range(start.first, expected));
+                EXPECT_EQ(r.limit_message.empty(), count <= available);
+            }
+            EXPECT_TRUE(r.capcode_mismatch.empty()) << r.capcode_mismatch;
+            EXPECT_EQ(r.all_went_well(), r.failed() == 0 && r.complete());
+            EXPECT_FALSE(r.all_went_well());  // every run has a pager that failed
+            // The log's programmed pagers are the same ones, each once.
+            std::multiset<std::uint64_t> logged;
+            for (const LogRecord& l : records())
+                if (l.outcome == "ok")
+                    logged.insert(std::stoull(l.first_capcode));
+            EXPECT_EQ(logged, held);
+        }
+    }
 }
 
 TEST_F(Series, StoppingLetsThePagersBeingWrittenFinish)

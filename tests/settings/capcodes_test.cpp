@@ -504,6 +504,78 @@ TEST_F(CapcodeFixture, IncreaseStopsAtTheLimits)
     }
 }
 
+// Numbers at and around every edge of the capcode ranges.
+std::vector<std::int64_t> numbers_near_edges()
+{
+    std::vector<std::int64_t> v;
+    for (const std::int64_t edge :
+         {std::int64_t{1}, std::int64_t{short_capcode_max}, std::int64_t{long_capcode_min},
+          std::int64_t{long_a_max}, std::int64_t{long_b_max}, std::int64_t{long_capcode_max}})
+        for (std::int64_t d = -3; d <= 3; ++d)
+            v.push_back(edge + d);
+    return v;
+}
+
+TEST_F(CapcodeFixture, StorableIsExactlyWhatTheBoxStoresAndReadsBack)
+{
+    for (const bool long_pair : {false, true}) {
+        for (const std::int64_t v : numbers_near_edges()) {
+            SCOPED_TRACE(std::to_string(v) + (long_pair ? " long" : " short"));
+            t = build_factory_table();
+            st = {};
+            reload();
+            if (long_pair)
+                make_long(0);
+            // A marker the number has to replace.
+            st.box[0] = "777";
+            txt_to_tbl(t, st, 0);
+            const Bytes3 second = slot_bytes(t, 1);
+            st.box[0] = std::to_string(v);
+            txt_to_tbl(t, st, 0);
+            CapcodeState loaded = st;
+            read_dftaddr(t, loaded);
+            // Stored means read back as the same number, and a Short pair's second capcode
+            // left alone (a Long number would take it).
+            const bool reads_back = capcode_box_value(loaded.box[0]) == v && (long_pair || slot_bytes(t, 1) == second);
+            EXPECT_EQ(capcode_storable(st, 0, v), reads_back) << loaded.box[0];
+        }
+    }
+}
+
+TEST_F(CapcodeFixture, AnIncreaseReachesItsLastCapcodeAndNoFurther)
+{
+    for (const bool long_pair : {false, true}) {
+        t = build_factory_table();
+        st = {};
+        reload();
+        if (long_pair)
+            make_long(0);
+        for (const std::int64_t from : numbers_near_edges()) {
+            if (from < 1)
+                continue;
+            SCOPED_TRACE(std::to_string(from) + (long_pair ? " long" : " short"));
+            const auto u = static_cast<std::uint64_t>(from);
+            const std::uint64_t last = last_increase(st, 0, u);
+            if (!capcode_storable(st, 0, from)) {
+                EXPECT_EQ(last, u);
+                continue;
+            }
+            ASSERT_GE(last, u);
+            EXPECT_FALSE(capcode_storable(st, 0, static_cast<std::int64_t>(last) + 1));
+            // Every number on the way is storable: the edges inside the run are checked.
+            for (const std::int64_t inside : numbers_near_edges()) {
+                if (inside >= from && inside <= static_cast<std::int64_t>(last)) {
+                    EXPECT_TRUE(capcode_storable(st, 0, inside)) << inside;
+                }
+            }
+        }
+    }
+    // A Short first capcode ends below the gap; a Long pair's short number too.
+    EXPECT_EQ(last_increase(st, 0, 2031613), short_capcode_max);
+    EXPECT_EQ(last_increase(st, 0, 4290999999), long_capcode_max);
+    EXPECT_EQ(last_increase(st, 0, 2031615), 2031615u);
+}
+
 TEST_F(CapcodeFixture, IncreaseRefusesATextThatIsNoNumber)
 {
     st.box[0] = "";
