@@ -2,6 +2,7 @@
 
 #include "board_lines.h"
 #include "cli_common.h"
+#include "stop_on_signal.h"
 
 #include "link/usb_link.h"
 #include "production/series_runner.h"
@@ -15,51 +16,12 @@
 #include <csignal>
 #include <iostream>
 #include <poll.h>
-#include <pthread.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
 
 namespace rt593::cli {
 
 namespace {
-
-// Ctrl+C (and SIGTERM) while the boards work: the series stops, pagers being written
-// finish. The signals are blocked in every thread and taken by one watcher, so that no
-// board's transfer is interrupted by them.
-class StopOnSignal {
-public:
-    explicit StopOnSignal(std::function<void(int times)> on_signal) : on_signal_(std::move(on_signal))
-    {
-        sigemptyset(&signals_);
-        sigaddset(&signals_, SIGINT);
-        sigaddset(&signals_, SIGTERM);
-        ::pthread_sigmask(SIG_BLOCK, &signals_, &saved_);
-        watcher_ = std::thread([this] {
-            int times = 0;
-            const timespec slice{0, 100'000'000};
-            while (!done_.load()) {
-                if (::sigtimedwait(&signals_, nullptr, &slice) > 0)
-                    on_signal_(++times);
-            }
-        });
-    }
-    ~StopOnSignal()
-    {
-        done_.store(true);
-        watcher_.join();
-        ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-    }
-    StopOnSignal(const StopOnSignal&) = delete;
-    StopOnSignal& operator=(const StopOnSignal&) = delete;
-
-private:
-    std::function<void(int)> on_signal_;
-    sigset_t signals_{};
-    sigset_t saved_{};
-    std::atomic<bool> done_{false};
-    std::thread watcher_;
-};
 
 // A line from the terminal that gives up when the series is stopped meanwhile.
 std::optional<std::string> read_answer(std::string_view prompt, bool echo, const std::atomic<bool>& stopped)

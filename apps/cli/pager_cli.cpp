@@ -4,6 +4,7 @@
 #include "cli_common.h"
 #include "cli_text.h"
 #include "cli_registry.h"
+#include "interruptible_write.h"
 #include "pager_boards.h"
 #include "pager_session.h"
 #include "table_diff.h"
@@ -206,7 +207,7 @@ bool wait_for_next_pager(int number, int count)
     return static_cast<bool>(std::getline(std::cin, line)) && line != "q" && line != "Q";
 }
 
-int run_series(PagerSession& session, PagerTable& table, int count, bool no_wait)
+int run_series(PagerSession& session, InterruptibleWrite& guard, PagerTable& table, int count, bool no_wait)
 {
     auto& state = session.state();
     state.auto_increase = true;
@@ -215,6 +216,10 @@ int run_series(PagerSession& session, PagerTable& table, int count, bool no_wait
     read_dftaddr(table, capcodes);
     const bool wait = !no_wait && ::isatty(STDIN_FILENO);
     for (int pager = 1; pager <= count; ++pager) {
+        if (guard.interrupted()) {
+            std::cerr << "Series stopped after " << pager - 1 << " of " << count << " pagers (Ctrl+C).\n";
+            return exit_failed;
+        }
         if (pager > 1 && wait && !wait_for_next_pager(pager, count)) {
             std::cerr << "Series stopped after " << pager - 1 << " of " << count << " pagers.\n";
             return exit_failed;
@@ -227,7 +232,10 @@ int run_series(PagerSession& session, PagerTable& table, int count, bool no_wait
             std::cerr << "Series stopped: no board for pager " << pager << " of " << count << ".\n";
             return exit_failed;
         }
-        const auto step = session.ops().write_next_pager(table, capcodes);
+        const auto step = [&] {
+            const InterruptibleWrite::Pager writing(guard, step_series, table);
+            return session.ops().write_next_pager(table, capcodes);
+        }();
         if (!step.programmed) {
             std::cerr << "Series stopped: pager " << pager << " of " << count << " (capcode " << capcode
                       << ") was not programmed.\n";
@@ -280,11 +288,18 @@ int run_write(const Args& args)
 
     session.state().pager_action = action_write;
     session.state().contrast_changed = o.contrast_changed;
+    InterruptibleWrite guard(session);
     int rc = exit_ok;
-    if (count)
-        rc = run_series(session, table, *count, no_wait);
-    else
-        rc = session.ops().write_and_verify(table) ? exit_ok : exit_failed;
+    if (count) {
+        rc = run_series(session, guard, table, *count, no_wait);
+    } else {
+        {
+            const InterruptibleWrite::Pager writing(guard, step_write, table);
+            rc = session.ops().write_and_verify(table) ? exit_ok : exit_failed;
+        }
+        if (guard.interrupted())
+            std::cerr << "Interrupted by Ctrl+C after the pager was finished.\n";
+    }
     session.release_board();
     // The table now holds what the write sent and the verify found in the pager.
     if (rc == exit_ok && output && !save_table(*output, table))

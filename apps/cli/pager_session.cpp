@@ -316,6 +316,14 @@ bool PagerSession::find_board()
     return found;
 }
 
+void PagerSession::log_interrupted(std::string_view operation, const PagerTable& table, const std::string& port)
+{
+    if (!log_)
+        return;
+    log_->append(step_record(PagerStep{operation, table, false, std::nullopt}, port, table_file_,
+                             "interrupted: Ctrl+C twice stopped the write before it ended"));
+}
+
 void PagerSession::release_board()
 {
     if (link_)

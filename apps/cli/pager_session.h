@@ -120,7 +120,16 @@ public:
     const MessageTap& tap() const { return *tap_; }
     ProgrammerLink& link() { return *link_; }
     // The table file's name for the programming log.
-    void set_table_file(std::string name) { step_log_->set_file(std::move(name)); }
+    void set_table_file(std::string name)
+    {
+        table_file_ = name;
+        step_log_->set_file(std::move(name));
+    }
+    // Where the board was found (empty before).
+    const std::string& board_port() const { return board_port_; }
+    // A line in the programming log for a pager whose write was cut off: `table` as it was
+    // handed to the write, on the board at `port`. Callable from another thread.
+    void log_interrupted(std::string_view operation, const PagerTable& table, const std::string& port);
     PagerOperations& ops() { return *ops_; }
     ProgramState& state() { return state_; }
 
@@ -141,6 +150,7 @@ private:
     ProgramState state_;
     std::unique_ptr<PagerOperations> ops_;
     std::string board_port_;  // where the board was found
+    std::string table_file_;
 };
 
 }  // namespace rt593::cli

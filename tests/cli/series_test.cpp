@@ -188,13 +188,11 @@ TEST_F(CliSeries, BoardsOnPseudoTerminalsThroughTheRealSerialPort)
     }
 }
 
-TEST_F(CliSeries, CtrlCLetsThePagersBeingWrittenFinish)
+// rt593-cli started in the background with `args` (after the password file), its
+// output in `out`; the caller waits for it.
+pid_t start_cli(const fs::path& passfile, std::vector<std::string> args, const fs::path& out)
 {
-    BoardsimProcess a({"--wire", "--factory"}, true);
-    BoardsimProcess b({"--wire", "--factory"}, true);
-    std::vector<std::string> args{"--passfile", (dir / "pager.dat").string(), "--port", a.path, "--port", b.path,
-                                  "--log", log.string(), "write", table.string(), "--series", "10"};
-    const fs::path out = dir / "out.txt";
+    args.insert(args.begin(), {"--passfile", passfile.string()});
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -210,14 +208,30 @@ TEST_F(CliSeries, CtrlCLetsThePagersBeingWrittenFinish)
         ::execv(cli_program().c_str(), argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+int exit_status_of(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(CliSeries, CtrlCLetsThePagersBeingWrittenFinish)
+{
+    BoardsimProcess a({"--wire", "--factory"}, true);
+    BoardsimProcess b({"--wire", "--factory"}, true);
+    const fs::path out = dir / "out.txt";
+    const pid_t pid = start_cli(dir / "pager.dat",
+                                {"--port", a.path, "--port", b.path, "--log", log.string(), "write", table.string(),
+                                 "--series", "10"},
+                                out);
     // Both boards are in the middle of their first pager (a write and verify takes some
     // eleven seconds on the paced line).
     ::sleep(2);
     ::kill(pid, SIGINT);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(exit_status_of(pid), 1);
     const std::string text = read_text(out);
     EXPECT_NE(text.find("Stopping: no further pager is started; pagers being written finish."), std::string::npos)
         << text;
@@ -232,6 +246,55 @@ TEST_F(CliSeries, CtrlCLetsThePagersBeingWrittenFinish)
     }
     EXPECT_EQ(text.find("Not programmed"), std::string::npos) << text;
     EXPECT_NE(text.find("Not handed out: from " + std::to_string(1234567 + lines.size())), std::string::npos) << text;
+}
+
+TEST_F(CliSeries, CtrlCDuringAOneBoardWriteFinishesThePagerOrStopsAtOnceTheSecondTime)
+{
+    struct Case {
+        std::vector<std::string> write;
+        int signals;
+        int status;
+        const char* said;
+        std::vector<std::string> outcomes;  // of the log's lines
+    };
+    const Case cases[] = {
+        // Once: the pager is written and verified, then the run ends.
+        {{"write", table.string()}, 1, 0, "Interrupted by Ctrl+C after the pager was finished.", {"ok"}},
+        {{"write", table.string(), "--series", "3", "--no-wait"}, 1, 1, "Series stopped after 1 of 3 pagers (Ctrl+C).",
+         {"ok"}},
+        // Twice: at once, and the log says the pager was cut off.
+        {{"write", table.string()}, 2, 130, "Stopped at once: the pager was not completely written.", {"failed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write.size() + c.signals);
+        fs::remove(log);
+        BoardsimProcess board({"--wire", "--factory"}, true);
+        const fs::path out = dir / "out.txt";
+        std::vector<std::string> args{"--port", board.path, "--log", log.string()};
+        args.insert(args.end(), c.write.begin(), c.write.end());
+        const pid_t pid = start_cli(dir / "pager.dat", args, out);
+        // In the middle of the first pager (a write and verify takes some eleven seconds).
+        ::sleep(2);
+        for (int i = 0; i < c.signals; ++i) {
+            ::kill(pid, SIGINT);
+            ::usleep(300'000);
+        }
+        EXPECT_EQ(exit_status_of(pid), c.status);
+        const std::string text = read_text(out);
+        EXPECT_NE(text.find("Stopping: the pager being written is finished first"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        std::vector<std::string> outcomes;
+        for (const auto& l : records(log))
+            outcomes.push_back(l.outcome);
+        EXPECT_EQ(outcomes, c.outcomes);
+        if (c.signals == 2) {
+            const auto lines = records(log);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].message, "interrupted: Ctrl+C twice stopped the write before it ended");
+            EXPECT_EQ(lines[0].port, board.path);
+            EXPECT_EQ(lines[0].file, "ward.tbl");
+        }
+    }
 }
 
 TEST_F(CliSeries, SeveralBoardsAreForASeriesOnly)
