@@ -5,6 +5,7 @@
 
 #include "production/programming_log.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace rt593::cli {
@@ -26,7 +27,9 @@ constexpr std::string_view help =
     "                 a field that starts with = + - or @ gets a leading ' so that a\n"
     "                 spreadsheet shows it as text instead of running it as a formula\n"
     "\n"
-    "Exit status: 0, 1 when the log cannot be read, 2 on a bad command line.\n";
+    "Exit status: 0, 1 when the log cannot be read (or the log named by --log or by\n"
+    "rt593.conf does not exist; a default log not made yet prints nothing), 2 on a bad\n"
+    "command line.\n";
 
 std::string text_line(const LogRecord& r)
 {
@@ -53,6 +56,14 @@ int run(const Args& o)
             return usage_error("log", "--since takes a date such as 2025-03-04 or 2025-03-04T09:15, not " + *text);
     }
     const LogChoice choice = choose_programming_log(o.value("--log"), cli_program_settings());
+    // The default log appears with the first pager programmed; a log named on purpose that
+    // is not there is a mistake to be told (a typing error would otherwise look like an
+    // empty log).
+    std::error_code ec;
+    if (!choice.is_default && !std::filesystem::exists(std::filesystem::symlink_status(choice.file, ec))) {
+        print_error(choice.file.string() + ": no such file");
+        return exit_failed;
+    }
     std::string error;
     const auto contents = read_programming_log(choice.file, error);
     if (!contents) {

@@ -30,7 +30,10 @@ constexpr std::string_view help =
     "asked twice on the terminal without echo.\n"
     "\n"
     "Needs the master password: asked on the terminal without echo, or taken from\n"
-    "the environment variable RT593_MASTER_PASSWORD.\n";
+    "the environment variable RT593_MASTER_PASSWORD.\n"
+    "\n"
+    "Exit status: 0 written, 1 refused (a password or delay the window refuses, the\n"
+    "master password, the file), 2 on a bad command line (-o, --level or --delay missing).\n";
 
 // The restricted user's password: kept out of the process list unless the caller insists.
 std::optional<std::string> user_password(const Args& o)
@@ -50,12 +53,15 @@ int run(const Args& o)
     const auto level = o.value("--level");
     if (!level || (*level != "1" && *level != "2"))
         return usage_error("passfile", "--level must be 1 or 2");
+    const auto delay = o.value("--delay");
+    if (!delay)
+        return usage_error("passfile", "the parallel-port write delay (--delay US) is missing");
 
     const auto password = user_password(o);
     if (!password)
         return exit_failed;
     // The window's own checks and messages, in its order.
-    const SetupInputCheck check = check_setup_inputs(*password, o.value("--delay").value_or(""));
+    const SetupInputCheck check = check_setup_inputs(*password, *delay);
     if (!check.ok()) {
         std::cerr << check.message << '\n';
         return exit_failed;

@@ -104,6 +104,8 @@ TEST_F(CommandLine, MisfitsExitWithTwoAndTheReason)
         {"an unknown interface", {"--interface", "usb3", "firmware"}, "--interface takes usb or lpt, not usb3"},
         {"several boards for a read", {"--simulate", "--simulate", "read", "-o", "x.tbl"},
          "several boards at once are for write --series N"},
+        {"a password file without its delay", {"passfile", "-o", "x.dat", "--level", "1", "--password", "123456"},
+         "--delay US"},
     };
     for (const Misfit& c : cases) {
         std::vector<std::string> args;

@@ -356,6 +356,26 @@ TEST_F(CliSeries, WriteAndVerifyOnOneBoardAreLoggedAndPrinted)
     EXPECT_NE(bad.err.find("--since takes a date"), std::string::npos);
 }
 
+TEST_F(CliSeries, ALogNamedOnPurposeThatIsNotThereFails)
+{
+    const fs::path missing = dir / "nonexistent" / "log.jsonl";
+    for (const bool csv : {false, true}) {
+        std::vector<std::string> args{"log", "--log", missing.string()};
+        if (csv)
+            args.emplace_back("--csv");
+        const ProgramRun r = cli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find(missing.string() + ": no such file"), std::string::npos) << r.err;
+    }
+    // The default log of a user who has programmed nothing yet is simply empty.
+    const fs::path home = dir / "data-home";
+    fs::create_directory(home);
+    const ProgramRun none = run_cli({"log"}, {"XDG_DATA_HOME=" + home.string()});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_TRUE(none.out.empty()) << none.out;
+}
+
 TEST_F(CliSeries, ASeriesOnOneBoardLogsEachPager)
 {
     const ProgramRun r = cli({"--simulate", "--log", log.string(), "write", table.string(), "--series", "3", "--no-wait"});
