@@ -6,6 +6,7 @@
 #include "files/master_password.h"
 #include "files/password_file.h"
 #include "files/startup_password.h"
+#include "link/port_device.h"
 #include "link/qt_serial_port.h"
 #include "sim/simulated_link.h"
 
@@ -90,9 +91,23 @@ PagerOptions pager_options(const Args& args)
         o.error = "--bus-trace records the parallel-port board's bus (--interface lpt); the serial board has --trace";
     else if (o.board_count() > 1 && o.trace)
         o.error = "--trace follows one board; give it with a single --port or --simulate";
-    for (auto p = o.ports.begin(); o.error.empty() && p != o.ports.end(); ++p)
-        if (std::find(o.ports.begin(), p, *p) != p)
+    // Before anything is opened or written: two threads on one board would interleave
+    // their frames on one line. A path that leads nowhere is named later, by the search.
+    std::vector<std::optional<PortDevice>> devices;
+    for (auto p = o.ports.begin(); o.error.empty() && p != o.ports.end(); ++p) {
+        if (std::find(o.ports.begin(), p, *p) != p) {
             o.error = "--port " + *p + " is given twice; one board is reached through one port";
+            break;
+        }
+        devices.push_back(port_device(*p));
+        for (std::size_t i = 0; devices.back() && i + 1 < devices.size(); ++i) {
+            if (devices[i] == devices.back()) {
+                o.error = "--port " + *p + " leads to the same device as --port " + o.ports[i]
+                    + "; one board is reached through one port";
+                break;
+            }
+        }
+    }
     return o;
 }
 

@@ -319,6 +319,35 @@ TEST_F(CliSeries, SeveralBoardsAreForASeriesOnly)
     }
 }
 
+TEST_F(CliSeries, OneBoardNamedTwiceThroughALinkIsRefusedBeforeAnythingIsWritten)
+{
+    BoardsimProcess board({"--factory"});
+    ASSERT_FALSE(board.path.empty());
+    const fs::path link = dir / "by-id-link";
+    const fs::path link_of_link = dir / "another-link";
+    fs::create_symlink(board.path, link);
+    fs::create_symlink(link, link_of_link);
+    struct Case {
+        std::vector<std::string> ports;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{board.path, link.string()}, "--port " + link.string() + " leads to the same device as --port " + board.path},
+        {{link.string(), link_of_link.string()}, "leads to the same device as --port " + link.string()},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args;
+        for (const auto& p : c.ports)
+            args.insert(args.end(), {"--port", p});
+        args.insert(args.end(), {"--log", log.string(), "write", table.string(), "--series", "2", "--no-wait"});
+        const ProgramRun r = cli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Verify"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(log));
+    }
+}
+
 TEST_F(CliSeries, WriteAndVerifyOnOneBoardAreLoggedAndPrinted)
 {
     ASSERT_EQ(cli({"--simulate", "--log", log.string(), "write", table.string()}).status, 0);
