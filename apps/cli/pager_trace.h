@@ -1,6 +1,7 @@
 // `--trace FILE`: a timestamped hex log of every frame sent to the board and every byte
-// received from it, made by wrapping the serial port. The pager's own read/write
-// password (cells 951..956) is a secret: its bytes show as "**" in both directions.
+// received from it, made by wrapping the serial port. The pager's passwords are secrets:
+// the bytes of the read/write password (cells 951..956) and of the manual-write
+// "Password(4 Dec)" (cells 876..879) show as "**" in both directions.
 #pragma once
 
 #include "link/serial_port.h"
@@ -71,10 +72,11 @@ private:
     std::shared_ptr<FrameTrace> trace_;
 };
 
-// True when pager cell `address` is one of the six bytes of the pager's password.
+// True when pager cell `address` belongs to one of the pager's passwords.
 constexpr bool secret_cell(int address)
 {
-    return address >= mem::rw_password.at && address <= mem::rw_password.last();
+    return (address >= mem::rw_password.at && address <= mem::rw_password.last())
+        || (address >= mem::manual_password.at && address <= mem::manual_password.last());
 }
 
 }  // namespace rt593::cli

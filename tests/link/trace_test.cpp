@@ -138,6 +138,29 @@ TEST_F(Trace, PasswordCellsOfAWriteRequestAreHidden)
     EXPECT_EQ(count(password_hex), 1u) << log;  // the last frame's, at cells 0..5
 }
 
+TEST_F(Trace, TheManualWritePasswordIsHiddenAsWell)
+{
+    // Cells 768..895 hold the four digits of "Password(4 Dec)" at 876..879.
+    constexpr int at = 768;
+    std::vector<std::uint8_t> data(block_size, 0xA5);
+    const std::vector<std::uint8_t> digits{3, 1, 4, 1};
+    std::copy(digits.begin(), digits.end(), data.begin() + (mem::manual_password.at - at));
+    {
+        auto trace = make();
+        ASSERT_TRUE(trace);
+        trace->sent(write_request(at, data));
+        trace->sent(read_request(at, block_size));
+        trace->received(read_reply(data));
+        trace->end_received();
+    }
+    const std::string log = read_text(file);
+    EXPECT_EQ(log.find("03 01 04 01"), std::string::npos) << log;
+    std::size_t hidden = 0;
+    for (std::size_t p = log.find("A5 ** ** ** ** A5"); p != std::string::npos; p = log.find("A5 ** ** ** ** A5", p + 1))
+        ++hidden;
+    EXPECT_EQ(hidden, 2u) << log;  // in the write and in the reply
+}
+
 TEST_F(Trace, ReplacesAnExistingFileAsAPrivateOne)
 {
     {
