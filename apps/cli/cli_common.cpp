@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <termios.h>
+#include <utility>
 #include <unistd.h>
 
 
@@ -129,6 +131,84 @@ bool master_password_given()
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The code point of the UTF-8 sequence at `at` and its length; nullopt for a byte that
+// starts no valid sequence (overlong forms and surrogates included).
+std::optional<std::pair<char32_t, std::size_t>> utf8_at(std::string_view s, std::size_t at)
+{
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[at + i]); };
+    const unsigned char c = b(0);
+    std::size_t n = 0;
+    char32_t cp = 0;
+    if (c < 0x80)
+        return std::pair{char32_t{c}, std::size_t{1}};
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07u;
+    } else {
+        return std::nullopt;
+    }
+    if (at + n > s.size())
+        return std::nullopt;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xC0u) != 0x80u)
+            return std::nullopt;
+        cp = (cp << 6) | (b(i) & 0x3Fu);
+    }
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return std::nullopt;
+    return std::pair{cp, n};
+}
+
+bool terminal_control(char32_t cp)
+{
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E)
+        || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x2028 || cp == 0x2029;
+}
+
+void append_byte_escape(std::string& s, unsigned char c)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    s += "\\x";
+    s.push_back(digits[c >> 4]);
+    s.push_back(digits[c & 15]);
+}
+
+}  // namespace
+
+std::string terminal_text(std::string_view utf8)
+{
+    std::string s;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto ch = utf8_at(utf8, at);
+        if (!ch) {
+            append_byte_escape(s, static_cast<unsigned char>(utf8[at]));
+            ++at;
+            continue;
+        }
+        const auto [cp, length] = *ch;
+        if (cp == '\\' || (cp < 0x80 && terminal_control(cp))) {
+            append_byte_escape(s, static_cast<unsigned char>(cp));
+        } else if (terminal_control(cp)) {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "\\u{%04X}", static_cast<unsigned>(cp));
+            s += buffer;
+        } else {
+            s.append(utf8.substr(at, length));
+        }
+        at += length;
+    }
+    return s;
 }
 
 std::string printable(std::string_view bytes)

@@ -60,4 +60,11 @@ bool master_password_given();
 // Text for people: printable ASCII kept, other bytes as \xNN.
 std::string printable(std::string_view bytes);
 
+// UTF-8 text from outside (a file name, a message in a log) made safe for a terminal:
+// printable characters of any language kept; control characters (C0, DEL, C1, which
+// would move the cursor, clear the screen or set the title), bidirectional overrides
+// and bytes that are not UTF-8 written as \xNN or \u{NNNN}, and a backslash as \x5C,
+// so that nothing printed can be mistaken for another text.
+std::string terminal_text(std::string_view utf8);
+
 }  // namespace rt593::cli

@@ -31,6 +31,8 @@ constexpr std::string_view help =
     "rt593.conf does not exist; a default log not made yet prints nothing), 2 on a bad\n"
     "command line.\n";
 
+// Every field may come from outside (a table file's name, a port, a log edited by hand):
+// each is made safe for the terminal before it is printed.
 std::string text_line(const LogRecord& r)
 {
     std::string line = r.time + "  " + r.operation + "  " + r.port + "  " + r.first_capcode + "  " + r.outcome
@@ -42,7 +44,7 @@ std::string text_line(const LogRecord& r)
     line += "  sha256 " + r.sha256.substr(0, 16);
     if (!r.note.empty())
         line += "  (" + r.note + ")";
-    return line;
+    return terminal_text(line);
 }
 
 int run(const Args& o)

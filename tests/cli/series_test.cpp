@@ -385,6 +385,34 @@ TEST_F(CliSeries, WriteAndVerifyOnOneBoardAreLoggedAndPrinted)
     EXPECT_NE(bad.err.find("--since takes a date"), std::string::npos);
 }
 
+TEST_F(CliSeries, TheLogsTextKeepsControlCharactersOffTheTerminal)
+{
+    {
+        ProgrammingLog writer(log, false, [](const std::string&) {});
+        LogRecord r;
+        r.time = "2025-03-04T09:15:02.120+01:00";
+        r.port = "/dev/ttyUSB0";
+        r.operation = "write";
+        r.first_capcode = "1234567";
+        r.file = "Station M\xC3\xBCller\x1B]0;owned\x07\x1B[2J.tbl";
+        r.sha256 = std::string(64, 'a');
+        r.outcome = "ok";
+        r.message = "Verify Success!\rall clear";
+        r.note = "C1 \xC2\x9B" "31m, reversed \xE2\x80\xAEgpj.exe, back\\slash";
+        ASSERT_TRUE(writer.append(r));
+    }
+    const ProgramRun r = cli({"log", "--log", log.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char c : r.out)
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+    for (const char* shown : {"Station M\xC3\xBCller\\x1B]0;owned\\x07\\x1B[2J.tbl", "Verify Success!\\x0Dall clear",
+                              "C1 \\u{009B}31m", "reversed \\u{202E}gpj.exe", "back\\x5Cslash"})
+        EXPECT_NE(r.out.find(shown), std::string::npos) << shown << "\n" << r.out;
+    // CSV is for spreadsheets and keeps every field whole.
+    const ProgramRun csv = cli({"log", "--csv", "--log", log.string()});
+    EXPECT_NE(csv.out.find("\x1B]0;owned"), std::string::npos);
+}
+
 TEST_F(CliSeries, ALogNamedOnPurposeThatIsNotThereFails)
 {
     const fs::path missing = dir / "nonexistent" / "log.jsonl";
