@@ -19,7 +19,9 @@ constexpr std::size_t salt_length = 16;
 // Rounds above this would only make the program hang at start-up.
 constexpr std::uint32_t max_rounds = 5'000'000;
 
-// The hash of the default master password, made once with `from_password`.
+// The hash of the default master password, made once with `from_password`. Its round
+// count stays low on purpose: the default is published, so stretching its hash protects
+// nothing, and every check against it would make each start-up wait.
 constexpr std::string_view builtin_encoded =
     "pbkdf2-sha256$20000$c9135685e703053a85879cbaf4a40b49$"
     "8227d20dc36101c8cc47bd9717e90e76dc731641de31231bfcb82d84664a3cf2";

@@ -17,8 +17,11 @@
 namespace rt593 {
 
 inline constexpr std::string_view master_password_key = "master_password";
-// New hashes are made with this many rounds; stored hashes carry their own count.
-inline constexpr std::uint32_t master_password_rounds = 20000;
+// New hashes are made with this many rounds (current guidance for PBKDF2-HMAC-SHA256:
+// the settings file is readable by everyone, so a copy of it may be attacked offline).
+// Stored hashes carry their own count: an older entry with fewer rounds still opens the
+// program and is replaced by one with this count when the password is next set.
+inline constexpr std::uint32_t master_password_rounds = 600'000;
 // The password dialog's box takes at most this many characters.
 inline constexpr std::size_t master_password_max_length = 8;
 

@@ -198,6 +198,34 @@ TEST(MasterPasswordSetting, NewPasswordsMustFitThePasswordBox)
     EXPECT_FALSE(std::filesystem::exists(dir / "rt593.conf"));
 }
 
+// The rounds an entry of the settings file was made with.
+std::uint32_t stored_rounds(const std::filesystem::path& conf)
+{
+    const std::vector<std::uint8_t> raw = test::read_bytes(conf);
+    const std::string text(raw.begin(), raw.end());
+    const std::string key = "pbkdf2-sha256$";
+    const auto at = text.find(key);
+    if (at == std::string::npos)
+        return 0;
+    return static_cast<std::uint32_t>(std::stoul(text.substr(at + key.size())));
+}
+
+TEST(MasterPasswordSetting, AnOlderWeakerHashStillOpensAndIsReplacedWhenThePasswordIsSet)
+{
+    test::TempDir dir;
+    // As the program stored it before: 20,000 rounds.
+    const std::string old_entry = MasterPassword::from_password("Old-pass", 20000).encoded();
+    ASSERT_EQ(old_entry.rfind("pbkdf2-sha256$20000$", 0), 0u);
+    test::write_bytes(dir / "rt593.conf", "master_password = " + old_entry + "\n");
+    EXPECT_TRUE(load_master_password(dir.path()).password.matches("Old-pass"));
+    EXPECT_FALSE(load_master_password(dir.path()).password.matches("Teal_Vix"));
+
+    // Set again (the same password or another): stored with at least 600,000 rounds.
+    ASSERT_TRUE(save_master_password(dir.path(), "Old-pass"));
+    EXPECT_GE(stored_rounds(dir / "rt593.conf"), 600'000u);
+    EXPECT_TRUE(load_master_password(dir.path()).password.matches("Old-pass"));
+}
+
 TEST(MasterPasswordSetting, EncodedFormRoundTrips)
 {
     const MasterPassword m = MasterPassword::from_password("abc", 3);
