@@ -9,9 +9,12 @@
 namespace rt593 {
 
 // Appends `line` (which ends in a line break) to `file` in one write, so that lines from
-// several writers never mix. The file is made (mode 0644) when missing; a symbolic link
-// at `file` is not followed and anything but a regular file is refused. Empty on success,
-// otherwise "file: reason".
+// several writers never mix. The file is made when missing with mode 0600 whatever the
+// umask: it tells who programmed which capcode (and so which pager goes to whom) from
+// which customer's table, which is the user's own record, as the 0700 data folder it
+// lives in by default is. An existing log keeps its mode (a log shared on purpose stays
+// shared). A symbolic link at `file` is not followed and anything but a regular file is
+// refused. Empty on success, otherwise "file: reason".
 std::string append_line(const std::filesystem::path& file, std::string_view line);
 
 // Makes `folder` and any missing parents, readable by the owner only. Empty on success,

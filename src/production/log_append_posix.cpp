@@ -15,13 +15,32 @@ std::string failure(const std::filesystem::path& path, std::string_view reason)
     return path.string() + ": " + std::string(reason);
 }
 
+// Opens the log for appending; a new one is made readable and writable by its owner only,
+// whatever the umask. An existing log keeps the mode its owner gave it.
+int open_log(const std::filesystem::path& file)
+{
+    // O_NONBLOCK: a named pipe put at the path must not hang the programming.
+    constexpr int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    for (;;) {
+        const int fd = ::open(file.c_str(), flags);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        const int made = ::open(file.c_str(), flags | O_CREAT | O_EXCL, 0600);
+        if (made >= 0) {
+            ::fchmod(made, 0600);
+            return made;
+        }
+        if (errno != EEXIST)
+            return made;
+        // Another writer made it meanwhile: open that one.
+    }
+}
+
 }  // namespace
 
 std::string append_line(const std::filesystem::path& file, std::string_view line)
 {
-    // O_NONBLOCK: a named pipe put at the path must not hang the programming.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
-                          0644);
+    const int fd = open_log(file);
     if (fd < 0) {
         const int e = errno;
         if (e == ELOOP)

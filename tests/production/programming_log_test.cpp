@@ -141,21 +141,38 @@ TEST(LogRecord, Times)
         EXPECT_FALSE(parse_log_time(bad)) << bad;
 }
 
-TEST(ProgrammingLog, AppendsWholeLinesToANewFileReadableByAll)
+TEST(ProgrammingLog, AppendsWholeLinesToANewFileReadableByItsOwnerOnly)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}, mode_t{0277}}) {
+        SCOPED_TRACE(mask);
+        Scratch dir;
+        const fs::path file = dir.path / "log.jsonl";
+        const mode_t old_mask = ::umask(mask);
+        ProgrammingLog log(file, false, {});
+        EXPECT_TRUE(log.append(sample()));
+        EXPECT_TRUE(log.append(sample()));
+        ::umask(old_mask);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        const auto lines = lines_of(file);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(from_json_line(lines[1]), sample());
+    }
+}
+
+TEST(ProgrammingLog, AnExistingLogKeepsItsMode)
 {
     Scratch dir;
-    const fs::path file = dir.path / "log.jsonl";
-    const mode_t old_mask = ::umask(022);
+    const fs::path file = dir.path / "shared.jsonl";
+    std::ofstream(file).close();
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
     ProgrammingLog log(file, false, {});
     EXPECT_TRUE(log.append(sample()));
-    EXPECT_TRUE(log.append(sample()));
-    ::umask(old_mask);
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
-    const auto lines = lines_of(file);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(from_json_line(lines[1]), sample());
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+    EXPECT_EQ(lines_of(file).size(), 1u);
 }
 
 TEST(ProgrammingLog, SeveralBoardsAppendingAtOnceNeverMixTheirLines)
