@@ -191,6 +191,20 @@ TEST_F(Series, TheLimitHoldsAcrossBoards)
     EXPECT_EQ(records().size(), 2u);
 }
 
+TEST_F(Series, ATablesOwnCapcodeInTheGapIsWrittenOnceAndNeverIncreased)
+{
+    // A Short word another tool left in the table: it reads as 2050000, in the gap.
+    put_slot_word(plan.table, 0, 2050000 + 32768, false);
+    ASSERT_EQ(first_capcode_text(plan.table), "2050000");
+    plan.count = 3;
+    const SeriesResult r = run(2);
+    EXPECT_EQ(r.capcodes.programmed, std::vector<std::uint64_t>{2050000});
+    EXPECT_EQ(r.limit_message, "Capcode 1 > 2031615 so can not be increase!");
+    EXPECT_TRUE(r.capcode_mismatch.empty()) << r.capcode_mismatch;
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].first_capcode, "2050000");
+}
+
 // For 1, 2 and 4 boards and first capcodes at and near both limits (Short and Long), with
 // pagers that fail on the way: every pager reported programmed holds its capcode, no
 // capcode is programmed twice, none lies outside the range, and the summary and the log
