@@ -23,6 +23,10 @@ struct PortHolder {
 // Where programs put their lock files, in the order QSerialPort looks.
 std::vector<std::filesystem::path> default_lock_dirs();
 
+// The lock file of `path` and the process it names; nullopt when there is none.
+std::optional<PortHolder> find_lock_holder(const std::string& path,
+                                           const std::vector<std::filesystem::path>& lock_dirs = default_lock_dirs());
+
 // The lock file and process that hold `path`, or a process that has it open; nullopt
 // when nothing is found.
 std::optional<PortHolder> find_port_holder(const std::string& path,

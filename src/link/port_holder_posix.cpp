@@ -105,7 +105,7 @@ std::vector<fs::path> default_lock_dirs()
             "/run/lock"};
 }
 
-std::optional<PortHolder> find_port_holder(const std::string& path, const std::vector<fs::path>& lock_dirs)
+std::optional<PortHolder> find_lock_holder(const std::string& path, const std::vector<fs::path>& lock_dirs)
 {
     for (const fs::path& dir : lock_dirs) {
         for (const std::string& name : lock_names(path)) {
@@ -124,6 +124,13 @@ std::optional<PortHolder> find_port_holder(const std::string& path, const std::v
             return h;
         }
     }
+    return std::nullopt;
+}
+
+std::optional<PortHolder> find_port_holder(const std::string& path, const std::vector<fs::path>& lock_dirs)
+{
+    if (auto h = find_lock_holder(path, lock_dirs))
+        return h;
     if (const long pid = process_with_open(path); pid > 0) {
         PortHolder h;
         h.pid = pid;

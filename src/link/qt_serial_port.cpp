@@ -22,6 +22,15 @@ OpenResult QtSerialPort::open(const std::string& path)
 {
     if (port_->isOpen())
         return {false, path + " is already open", false};
+    // A lock file of another program that still runs is respected before QSerialPort
+    // looks: it takes a lock file in the old UUCP form ("      1234") for a broken one of
+    // its own and removes it when it may, opening the port under that program's hands.
+    if (const auto holder = find_lock_holder(path); holder && holder->pid > 0 && !holder->stale
+                                                    && holder->pid != static_cast<long>(::getpid())) {
+        OpenResult r{false, port_in_use_message(path, holder), false};
+        r.in_use = true;
+        return r;
+    }
     port_->clearError();
     port_->setPortName(QString::fromStdString(path));
     if (!port_->open(QIODevice::ReadWrite)) {

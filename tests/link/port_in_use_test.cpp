@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +69,39 @@ TEST(PortInUse, AnotherOpenerIsNamedWithItsLockFileAndProcess)
     // Once the first closes, the port is free again.
     EXPECT_TRUE(first.close());
     EXPECT_TRUE(second.open(sim.path));
+}
+
+// A program of the old school (minicom and its like) that holds the port with a lock file
+// in the UUCP form: respected even by root, and its lock file left as it is.
+TEST(PortInUse, AnotherProgramsLockFileIsRespected)
+{
+    BoardsimProcess sim({"--factory"});
+    ASSERT_FALSE(sim.path.empty());
+    const fs::path lock = fs::path("/var/lock") / qt_lock_name(sim.path);
+    if (!fs::is_directory("/var/lock") || ::access("/var/lock", W_OK) != 0)
+        GTEST_SKIP() << "/var/lock cannot take a lock file here";
+    // The other program: a child that waits until it is ended.
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    char content[16];
+    std::snprintf(content, sizeof content, "%10ld\n", static_cast<long>(other));
+    std::ofstream(lock) << content;
+    QtSerialPort port;
+    const OpenResult r = port.open(sim.path);
+    std::error_code ec;
+    const bool left = fs::exists(lock, ec);
+    fs::remove(lock, ec);
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_TRUE(left) << "the other program's lock file was removed";
+    ASSERT_FALSE(r.ok);
+    EXPECT_TRUE(r.in_use);
+    EXPECT_NE(r.reason.find("(process " + std::to_string(other) + ") holds its lock file " + lock.string()),
+              std::string::npos)
+        << r.reason;
 }
 
 // A lock file left by a `sudo rt593-cli` that crashed: root's, in the shared lock folder,
