@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names a lock file of `path` goes by: QSerialPort's ("LCK..pts_5" for /dev/pts/5,
-// the path below /dev with "/" as "_") and the device's own name that other programs use.
+// The names a lock file of `path` goes by: the path below /dev with "/" as "_"
+// ("LCK..ttyUSB0", "LCK..pts_5"), as QSerialPort and the programs before it name them, for
+// the path given and for the device it leads to.
 std::vector<std::string> lock_names(const std::string& path)
 {
     std::vector<std::string> names;
@@ -31,14 +32,11 @@ std::vector<std::string> lock_names(const std::string& path)
     const std::string dev = "/dev/";
     if (path.starts_with(dev))
         add(path.substr(dev.size()));
+    // A link (/dev/serial/by-id/...) is locked by the device it leads to.
     std::error_code ec;
     const fs::path real = fs::canonical(path, ec);
-    if (!ec) {
-        const std::string r = real.string();
-        add(r.starts_with(dev) ? r.substr(dev.size()) : real.filename().string());
-        add(real.filename().string());
-    }
-    add(fs::path(path).filename().string());
+    const std::string r = ec ? path : real.string();
+    add(r.starts_with(dev) ? r.substr(dev.size()) : fs::path(r).filename().string());
     return names;
 }
 

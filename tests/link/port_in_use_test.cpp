@@ -72,7 +72,8 @@ TEST(PortInUse, AnotherOpenerIsNamedWithItsLockFileAndProcess)
 }
 
 // A program of the old school (minicom and its like) that holds the port with a lock file
-// in the UUCP form: respected even by root, and its lock file left as it is.
+// in the UUCP form: respected even by root, and its lock file left as it is, also when the
+// port is given by a link to it.
 TEST(PortInUse, AnotherProgramsLockFileIsRespected)
 {
     BoardsimProcess sim({"--factory"});
@@ -89,8 +90,13 @@ TEST(PortInUse, AnotherProgramsLockFileIsRespected)
     char content[16];
     std::snprintf(content, sizeof content, "%10ld\n", static_cast<long>(other));
     std::ofstream(lock) << content;
+    // Given as a link to the device, as /dev/serial/by-id names an adapter: the lock file
+    // is the device's.
+    test::TempDir dir;
+    const fs::path by_id = dir / "usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0";
+    fs::create_symlink(sim.path, by_id);
     QtSerialPort port;
-    const OpenResult r = port.open(sim.path);
+    const OpenResult r = port.open(by_id.string());
     std::error_code ec;
     const bool left = fs::exists(lock, ec);
     fs::remove(lock, ec);
