@@ -155,6 +155,12 @@ const Refused refused[] = {
     {"wrong_end", "rt593-configuration: 1\nend: yes\n", "end", 2, "the closing line is \"end: rt593-configuration\""},
     {"end_as_a_section", "rt593-configuration: 1\nend:\n  lamp: 10 sec\n", "end", 2, "the closing line is"},
     {"no_end", "rt593-configuration: 1\nalerts-and-status:\n  lamp: 10 sec\n", "end", 3, "cut short"},
+    // The parser ends the document at "..." or at a line it cannot begin with, and would
+    // drop the rest unread (asked for all documents, it hands out empty ones for ever).
+    {"after_document_end", "rt593-configuration: 1\nend: rt593-configuration\n...\nalerts-and-status:\n  lamp: 10 sec\n",
+     "(text)", 4, "the document ends before this line"},
+    {"stray_comma_first", "# note\n,\nrt593-configuration: 1\nend: rt593-configuration\n", "(text)", 2,
+     "the document ends before this line"},
 };
 
 class WholeDocument : public ::testing::TestWithParam<Refused> {};

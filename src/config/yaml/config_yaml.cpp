@@ -3,10 +3,13 @@
 #include "config/cell_text.h"
 #include "config/config_complete.h"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <sstream>
 #include <map>
 #include <vector>
 
@@ -140,6 +143,41 @@ int second_document_line(std::string_view text)
     return 0;
 }
 
+// Takes note of where a document starts, and nothing else.
+class DocumentStarts final : public YAML::EventHandler {
+public:
+    void OnDocumentStart(const YAML::Mark& mark) override { start = mark; }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+    void OnMapEnd() override {}
+    YAML::Mark start = YAML::Mark::null_mark();
+};
+
+// The refusal of whatever follows the first document of the text. The parser is asked for
+// one document more, never looped over: on text it cannot go on with it hands out empty
+// documents without end.
+std::optional<ParsedDocument> text_after_first_document(std::string_view text)
+{
+    std::istringstream in{std::string(text)};
+    YAML::Parser parser(in);
+    DocumentStarts first, second;
+    try {
+        if (!parser.HandleNextDocument(first) || !parser.HandleNextDocument(second))
+            return std::nullopt;
+    } catch (const YAML::Exception& e) {
+        return fail("(text)", fault_line(text, e.mark, e.msg), "not YAML after the document: " + e.msg);
+    }
+    if (const int line = second_document_line(text); line > 0)
+        return fail("---", line, "a second document begins here; a file holds one configuration");
+    return fail("(text)", second.start.line >= 0 ? second.start.line + 1 : 0,
+                "the document ends before this line, which is not read; a file holds one configuration");
+}
+
 }  // namespace
 
 std::string write_yaml(const Document& doc)
@@ -195,21 +233,14 @@ ParsedDocument read_yaml(std::string_view text, Completeness completeness)
 
     YAML::Node root;
     try {
-        // All documents of the text: one that follows the first after "---" would
-        // otherwise be dropped unread, and its settings with it.
-        const std::vector<YAML::Node> all = YAML::LoadAll(std::string(text));
-        if (all.size() > 1) {
-            // The parser marks the second document's first content; its "---" is the line to name.
-            int line = second_document_line(text);
-            if (line == 0 && all[1].Mark().line >= 0)
-                line = all[1].Mark().line + 1;
-            return fail("---", line, "a second document begins here; a file holds one configuration");
-        }
-        if (!all.empty())
-            root = all.front();
+        root = YAML::Load(std::string(text));
     } catch (const YAML::Exception& e) {
         return fail("(text)", fault_line(text, e.mark, e.msg), "not YAML: " + e.msg);
     }
+    // The parser reads the first document and stops: a second one after "---", or text
+    // where the first cannot go on, would be dropped unread with every setting in it.
+    if (const auto more = text_after_first_document(text))
+        return *more;
     if (!root.IsMap())
         return fail("(text)", line_of(root), "the document is a mapping of sections, starting with " + std::string(version_key));
 
