@@ -1,6 +1,8 @@
 // A configuration document of any content through the real import: the YAML reader, the
 // settings through the window's rules, the cells. A refused document leaves the table as
 // it was; an accepted one gives a table that opens, and whose own document gives it back.
+// Read whole and read as a partial document: a text taken whole is taken as a partial one
+// too, and the same; one taken whole has its closing line.
 #include "config/config_export.h"
 #include "config/config_import.h"
 #include "config/yaml/config_yaml.h"
@@ -13,7 +15,13 @@ using namespace rt593;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const config::ParsedDocument parsed = config::read_yaml({reinterpret_cast<const char*>(data), size});
+    const std::string_view text{reinterpret_cast<const char*>(data), size};
+    const config::ParsedDocument parsed = config::read_yaml(text);
+    const config::ParsedDocument partial = config::read_yaml(text, config::Completeness::Partial);
+    fuzz::require(!parsed.doc || (partial.doc && parsed.doc->closed),
+                  "a whole document was refused as a partial one, or taken without its closing line");
+    fuzz::require(parsed.doc || !partial.doc || !partial.doc->closed,
+                  "a document with its closing line was taken as a partial one only");
     if (!parsed.doc) {
         fuzz::require(!parsed.error.message.empty(), "a text that is no document gave no reason");
         return 0;

@@ -1,5 +1,6 @@
 // rt593-boardsim: a simulated RT593 programmer board with a pager on it, served on a
 // pseudo-terminal. The first line on stdout is the path to open as the serial port.
+#include "files/table_image.h"
 #include "sim/pty_board.h"
 #include "sim/sim_board.h"
 
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,20 +37,6 @@ void usage(std::ostream& out)
            "                  starts only once the request would have crossed the wire\n"
            "  --fault NAME    misbehave; NAME is one of:\n"
         << rt593::sim_fault_help() << "  --help          this text\n\nEnds on SIGTERM or SIGINT.\n";
-}
-
-std::optional<rt593::PagerTable> load_image(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() != static_cast<std::size_t>(rt593::tbl_size))
-        return std::nullopt;
-    rt593::PagerTable t;
-    for (int i = 0; i < rt593::tbl_size; ++i)
-        t[i] = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)]);
-    return t;
 }
 
 // Written beside the target and renamed over it, so a reader never sees half a memory.
@@ -121,9 +107,10 @@ int main(int argc, char** argv)
 
     rt593::SimBoard board(erased ? rt593::SimImage::Erased : rt593::SimImage::Factory);
     if (image) {
-        const auto t = load_image(*image);
+        std::string error;
+        const auto t = rt593::read_image_file(*image, error);
         if (!t) {
-            std::cerr << "rt593-boardsim: " << *image << " is not a 4096-byte table file\n";
+            std::cerr << "rt593-boardsim: " << error << "\n";
             return 1;
         }
         board.memory() = *t;

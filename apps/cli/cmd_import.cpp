@@ -5,15 +5,15 @@
 #include "config/config_import.h"
 #include "config/yaml/config_yaml.h"
 
-#include <fstream>
+#include "files/regular_file.h"
+
 #include <iostream>
-#include <iterator>
 
 namespace rt593::cli {
 namespace {
 
 constexpr std::string_view help =
-    "Usage: rt593-cli import DOCUMENT.yaml -o OUT.tbl [--base FILE.tbl]\n"
+    "Usage: rt593-cli import DOCUMENT.yaml -o OUT.tbl [--base FILE.tbl [--partial]]\n"
     "\n"
     "Builds a table file from a configuration document (as `export` writes it). It\n"
     "starts from the factory table, or from FILE.tbl with --base, and applies every\n"
@@ -29,22 +29,24 @@ constexpr std::string_view help =
     "The first refused setting stops the import with the window's message, the key and\n"
     "its line; OUT is then not written (an existing file stays as it was).\n"
     "\n"
+    "A document ends with the line \"end: rt593-configuration\" that export writes last; a\n"
+    "copy cut short lacks it and is refused, naming what it lacks. A document that holds\n"
+    "only some settings on purpose is imported with --partial, onto the table --base names:\n"
+    "every setting it leaves out stays as that table has it.\n"
+    "\n"
     "  -o, --output OUT.tbl   the table file to write (required)\n"
-    "  --base FILE.tbl        the table to start from instead of the factory table\n";
+    "  --base FILE.tbl        the table to start from instead of the factory table\n"
+    "  --partial              the document may lack settings and its closing line (needs\n"
+    "                         --base)\n";
 
 std::optional<std::string> read_text(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        print_error(path + ": can not be read");
+    const FileBytes read = read_outside_file(path, config::largest_document, "a configuration document");
+    if (!read.ok()) {
+        print_error(read.error);
         return std::nullopt;
     }
-    std::string text{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad()) {
-        print_error(path + ": can not be read");
-        return std::nullopt;
-    }
-    return text;
+    return std::string(read.bytes.begin(), read.bytes.end());
 }
 
 int run(const Args& o)
@@ -55,6 +57,9 @@ int run(const Args& o)
     if (!out)
         return usage_error("import", "import needs -o OUT.tbl");
     const std::string& path = o.positional()[0];
+    const bool partial = o.has("--partial");
+    if (partial && !o.value("--base"))
+        return usage_error("import", "--partial needs --base FILE.tbl: the table the document's settings change");
 
     PagerTable base = config::default_base();
     if (const auto file = o.value("--base"); file && !load_table(*file, base))
@@ -63,7 +68,7 @@ int run(const Args& o)
     if (!text)
         return exit_failed;
 
-    const config::ParsedDocument parsed = config::read_yaml(*text);
+    const config::ParsedDocument parsed = config::read_yaml(*text, partial ? config::Completeness::Partial : config::Completeness::Whole);
     if (!parsed.doc) {
         print_error(path + ": " + config::describe(parsed.error) + "; " + *out + " is not written");
         return exit_failed;
@@ -79,7 +84,7 @@ int run(const Args& o)
 }
 
 const RegisterCommand registered({"import", "build a table file from a YAML configuration document", run, help,
-                                  {value({"-o", "--output"}), value({"--base"})}});
+                                  {value({"-o", "--output"}), value({"--base"}), flag({"--partial"})}});
 
 }  // namespace
 }  // namespace rt593::cli

@@ -1,13 +1,13 @@
 #include "boards/board_setup.h"
 
+#include "files/table_image.h"
+
 #include "link/lpt_link.h"
 #include "link/ppdev_port_io.h"
 #include "link/qt_serial_port.h"
 #include "sim/simulated_link.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace rt593 {
@@ -45,17 +45,7 @@ std::optional<PagerTable> simulated_memory(const std::string& image, std::string
         return SimBoard(SimImage::Factory).memory();
     if (image == "erased")
         return SimBoard(SimImage::Erased).memory();
-    std::ifstream in(image, std::ios::binary);
-    std::vector<char> bytes;
-    if (in)
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in || bytes.size() != static_cast<std::size_t>(tbl_size)) {
-        error = image + " is not a 4096-byte table file";
-        return std::nullopt;
-    }
-    PagerTable t;
-    std::transform(bytes.begin(), bytes.end(), t.cells().begin(), [](char c) { return static_cast<std::uint8_t>(c); });
-    return t;
+    return read_image_file(image, error);
 }
 
 BoardSetup::BoardSetup(const BoardOptions& options, Clock& clock, Operator& op, LinkHooks hooks,

@@ -52,6 +52,10 @@ struct Document {
     // image), or bits a rule of another setting would otherwise write.
     std::vector<CellRun> exact;
     int exact_line = 0;
+    // Whether the text ended with the closing line export writes last: without it the
+    // document may be a copy cut short, whose missing settings would silently stay as the
+    // starting table has them.
+    bool closed = false;
 };
 
 // The name of the document's top keys.
@@ -59,5 +63,8 @@ inline constexpr const char* version_key = "rt593-configuration";
 inline constexpr const char* model_key = "model";
 inline constexpr const char* cells_key = "cells";
 inline constexpr const char* exact_key = "exact";
+// The closing line, "end: rt593-configuration": the last line of every document written.
+inline constexpr const char* end_key = "end";
+inline constexpr const char* end_value = "rt593-configuration";
 
 }  // namespace rt593::config

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt593 {
@@ -18,6 +19,7 @@ struct FileBytes {
         Missing,     // nothing at all at the path
         NotRegular,  // a folder, named pipe, device or socket
         Failed,      // there but unreadable: no rights, a link that leads nowhere, an I/O error
+        TooLarge,    // read_outside_file only: more than `limit` bytes, nothing read
     };
     Status status = Status::Failed;
     std::vector<std::uint8_t> bytes;
@@ -27,5 +29,12 @@ struct FileBytes {
 };
 
 FileBytes read_regular_file(const std::filesystem::path& path, std::size_t limit);
+
+// A file someone named (on a command line, in a file chooser, as a simulated pager's
+// image): read whole or not at all. Besides what read_regular_file refuses, a file of more
+// than `limit` bytes is refused from its size before a byte is read (and one that grows
+// past it while being read), so that nothing unbounded ever reaches memory. The error
+// names the file; `what` says what it should have been ("a configuration document").
+FileBytes read_outside_file(const std::filesystem::path& path, std::size_t limit, std::string_view what);
 
 }  // namespace rt593

@@ -21,9 +21,14 @@ std::string not_regular_reason(const fs::path& path, mode_t mode)
     return path.string() + ": " + kind + ", not a regular file";
 }
 
-}  // namespace
+std::string too_large(const fs::path& path, std::size_t limit, std::string_view what)
+{
+    return "cannot read " + path.string() + ": larger than " + std::to_string(limit) + " bytes, so not "
+        + std::string(what);
+}
 
-FileBytes read_regular_file(const fs::path& path, std::size_t limit)
+// `refuse_larger`: a file over `limit` is refused whole instead of read in part.
+FileBytes read_file(const fs::path& path, std::size_t limit, bool refuse_larger, std::string_view what)
 {
     FileBytes r;
     // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer
@@ -52,6 +57,8 @@ FileBytes read_regular_file(const fs::path& path, std::size_t limit)
         return fail(FileBytes::Status::Failed, "cannot open " + describe_errno(path, errno));
     if (!S_ISREG(st.st_mode))
         return fail(FileBytes::Status::NotRegular, "cannot open " + not_regular_reason(path, st.st_mode));
+    if (refuse_larger && static_cast<std::uintmax_t>(st.st_size) > limit)
+        return fail(FileBytes::Status::TooLarge, too_large(path, limit, what));
     // A regular file never makes a read wait; back to ordinary reads all the same.
     if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -75,10 +82,24 @@ FileBytes read_regular_file(const fs::path& path, std::size_t limit)
         }
         filled += static_cast<std::size_t>(n);
     }
+    if (refuse_larger && r.truncated)
+        return fail(FileBytes::Status::TooLarge, too_large(path, limit, what));
     ::close(fd);
     r.bytes.resize(filled);
     r.status = FileBytes::Status::Read;
     return r;
+}
+
+}  // namespace
+
+FileBytes read_regular_file(const fs::path& path, std::size_t limit)
+{
+    return read_file(path, limit, false, {});
+}
+
+FileBytes read_outside_file(const fs::path& path, std::size_t limit, std::string_view what)
+{
+    return read_file(path, limit, true, what);
 }
 
 }  // namespace rt593

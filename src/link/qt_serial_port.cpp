@@ -1,9 +1,12 @@
 #include "link/qt_serial_port.h"
 
+#include "link/port_holder.h"
+
 #include <QSerialPort>
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt593 {
 
@@ -19,14 +22,31 @@ OpenResult QtSerialPort::open(const std::string& path)
 {
     if (port_->isOpen())
         return {false, path + " is already open", false};
+    // A lock file of another program that still runs is respected before QSerialPort
+    // looks: it takes a lock file in the old UUCP form ("      1234") for a broken one of
+    // its own and removes it when it may, opening the port under that program's hands.
+    if (const auto holder = find_lock_holder(path); holder && holder->pid > 0 && !holder->stale
+                                                    && holder->pid != static_cast<long>(::getpid())) {
+        OpenResult r{false, port_in_use_message(path, holder), false};
+        r.in_use = true;
+        return r;
+    }
     port_->clearError();
     port_->setPortName(QString::fromStdString(path));
     if (!port_->open(QIODevice::ReadWrite)) {
         const auto error = port_->error();
         OpenResult r{false, path + ": " + port_->errorString().toStdString(), false};
+        // QSerialPort says "permission" for a device the user may not open, for a lock file
+        // of another program (or one a crashed program left) and for a device another
+        // program keeps to itself; only the first is a matter of groups.
         if (error == QSerialPort::PermissionError) {
-            r.permission_denied = true;
-            r.reason = permission_advice(path);
+            if (::access(path.c_str(), R_OK | W_OK) != 0) {
+                r.permission_denied = true;
+                r.reason = permission_advice(path);
+            } else {
+                r.in_use = true;
+                r.reason = port_in_use_message(path, find_port_holder(path));
+            }
         }
         port_->clearError();
         return r;
@@ -40,6 +60,11 @@ OpenResult QtSerialPort::open(const std::string& path)
         port_->clearError();
         return r;
     }
+    // The board sees DTR and RTS on while the port is open, whatever the driver or the
+    // program before left them at (they drop when the port closes). A device without
+    // modem lines (a pseudo-terminal) refuses them, which costs it nothing.
+    modem_lines_set_ = port_->setDataTerminalReady(board_dtr) && port_->setRequestToSend(board_rts);
+    port_->clearError();
     return {true, {}, false};
 }
 

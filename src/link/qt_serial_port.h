@@ -10,6 +10,10 @@ class QSerialPort;
 
 namespace rt593 {
 
+// The levels of the modem lines while the port is open.
+inline constexpr bool board_dtr = true;
+inline constexpr bool board_rts = true;
+
 class QtSerialPort final : public SerialPort {
 public:
     QtSerialPort();
@@ -24,9 +28,14 @@ public:
     int read(std::span<std::uint8_t> out) override;
     int read_byte() override;
 
+    // Whether the device took DTR and RTS at the last open (a pseudo-terminal has no
+    // modem lines).
+    bool modem_lines_set() const { return modem_lines_set_; }
+
 private:
     bool healthy();
     std::unique_ptr<QSerialPort> port_;
+    bool modem_lines_set_ = false;
 };
 
 // Why `path` could not be opened for lack of permission, and what fixes it

@@ -14,6 +14,8 @@ struct OpenResult {
     bool ok = false;
     std::string reason;  // why the port could not be opened, and what fixes it when known
     bool permission_denied = false;
+    // Another program holds the port (its lock file, or the device kept open to itself).
+    bool in_use = false;
     explicit operator bool() const { return ok; }
 };
 

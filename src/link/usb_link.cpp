@@ -67,11 +67,13 @@ bool UsbLink::usb_open_port(const std::string& path)
     if (!r) {
         last_open_error_ = r.reason;
         last_open_denied_ = r.permission_denied;
+        last_open_in_use_ = r.in_use;
         p->close();
         return false;
     }
     last_open_error_.clear();
     last_open_denied_ = false;
+    last_open_in_use_ = false;
     return true;
 }
 
@@ -222,7 +224,17 @@ bool UsbLink::usb_read_range(int strt, int stp, int block)
                 clock_.wait_ms(read_pause_ms);
                 timeout_ms = read_timeout_ms;
             }
-            const auto reply = take_reply(p, read_reply_size(n), class_pager, op_read, timeout_ms);
+            auto reply = take_reply(p, read_reply_size(n), class_pager, op_read, timeout_ms);
+            if (!reply && read_pacing_ == ReadPacing::Wire) {
+                // Wire speed was never tried on every board: one that needs the pause gets
+                // this block again with it, and keeps it for the rest of the run.
+                read_pacing_ = ReadPacing::FixedPause;
+                op_.status(status_read_pause);
+                if (!p.flush() || !p.write(read_request(addr, n)))
+                    throw LinkFailure{};
+                clock_.wait_ms(read_pause_ms);
+                reply = take_reply(p, read_reply_size(n), class_pager, op_read, read_timeout_ms);
+            }
             if (!reply) {
                 op_.message(msg_read_time_out, Icon::None);
                 usb_close_port();
@@ -338,6 +350,7 @@ bool UsbLink::probe(const SerialDevice& device, ProbeResult& result)
     if (!usb_open_port(board_port_)) {
         result.reason = last_open_error_.empty() ? "cannot be opened" : last_open_error_;
         result.permission_denied = last_open_denied_;
+        result.in_use = last_open_in_use_;
         return false;
     }
     result.opened = true;
@@ -400,7 +413,7 @@ bool UsbLink::usb_find_board()
     if (starting_up) {
         op_.message(msg_not_responding, Icon::Exclamation);
         for (const auto& r : last_search_)
-            if (r.permission_denied)
+            if (r.permission_denied || r.in_use)
                 op_.message(r.reason, Icon::Exclamation);
     }
     board_port_.clear();
@@ -432,8 +445,22 @@ BoardState UsbLink::monitor_tick()
     std::vector<RegistryValue> values;
     const int m = count_present_ports(&values);
     bool found = false;
+    // A search that met a port it could not open (yet) is repeated on the next ticks for a
+    // while: a new adapter may still be on its way to the user's group.
+    const auto not_ready_yet = [this] {
+        return std::any_of(last_search_.begin(), last_search_.end(),
+                           [](const ProbeResult& r) { return r.permission_denied || r.in_use; });
+    };
     if (board_port_.empty() && known_port_count_ < m) {
         found = usb_find_board();
+        retry_new_port_until_.reset();
+        if (!found && not_ready_yet())
+            retry_new_port_until_ = clock_.now_ms() + new_port_retry_ms;
+    } else if (board_port_.empty() && retry_new_port_until_) {
+        if (clock_.now_ms() <= *retry_new_port_until_)
+            found = usb_find_board();
+        if (found || !not_ready_yet() || clock_.now_ms() > *retry_new_port_until_)
+            retry_new_port_until_.reset();
     } else if (!board_port_.empty()) {
         found = std::any_of(values.begin(), values.end(), [&](const RegistryValue& v) {
             const auto* s = std::get_if<std::string>(&v);

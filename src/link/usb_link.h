@@ -30,11 +30,19 @@ inline constexpr std::string_view msg_initial_error = "Programmer Initial Error 
 inline constexpr std::string_view status_connected = "  The Programmed Board Connect !";
 inline constexpr std::string_view status_disconnected = "  The Programmed Board Disconnect !";
 
+// Said when a read at wire speed went unanswered and the fixed pause takes over.
+inline constexpr std::string_view status_read_pause =
+    "No reply at wire speed: reads wait 300 ms for the board from now on";
+
 // Times of the protocol, in milliseconds.
 inline constexpr int read_pause_ms = 300;
 inline constexpr int read_timeout_ms = 5000;
 inline constexpr int write_timeout_ms = 2000;
 inline constexpr int resync_timeout_ms = 500;  // mode and identify: "N", then the rest
+// How long the connection monitor keeps looking at a port that appeared but could not be
+// opened yet: udev hands a new adapter to its group a moment after it appears (root only
+// until then), and services that probe new ports hold it for a moment.
+inline constexpr int new_port_retry_ms = 5000;
 // Slice of every polling wait: short enough to keep windows responsive.
 inline constexpr int poll_slice_ms = 1;
 
@@ -67,6 +75,7 @@ struct ProbeResult {
     bool answered = false;
     std::string reason;  // why it was passed over
     bool permission_denied = false;
+    bool in_use = false;  // another program holds it
 };
 
 class UsbLink final : public ProgrammerLink {
@@ -98,6 +107,8 @@ public:
     // The exit command: releases the board (mode "r") when one is connected.
     void exit_command();
     void wait_ms(int ms) { clock_.wait_ms(ms); }
+    // A block read at wire speed that times out is tried once more with the fixed pause,
+    // which then stays for the rest of the run (said in the status line).
     void set_read_pacing(ReadPacing pacing) { read_pacing_ = pacing; }
     ReadPacing read_pacing() const { return read_pacing_; }
 
@@ -179,7 +190,10 @@ private:
     std::vector<ProbeResult> last_search_;
     std::string last_open_error_;
     bool last_open_denied_ = false;
+    bool last_open_in_use_ = false;
     ReadPacing read_pacing_ = ReadPacing::Wire;
+    // Until when the monitor searches again for a new port it could not open yet.
+    std::optional<std::int64_t> retry_new_port_until_;
 };
 
 }  // namespace rt593

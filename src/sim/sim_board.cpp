@@ -134,6 +134,8 @@ std::vector<std::uint8_t> SimBoard::answer(const std::vector<std::uint8_t>& f)
         const int n = payload[3];
         if (n < 1 || n > max_block)
             return {};
+        if (read_requests_++ == faults.lose_read_request)
+            return {};
         std::vector<std::uint8_t> data(static_cast<std::size_t>(n), 0xFF);
         for (int i = 0; i < n; ++i)
             if (addr + i <= tbl_last)
@@ -230,13 +232,15 @@ bool apply_sim_fault(SimBoard& board, std::string_view fault)
             return false;
         return true;
     }
-    if (name == "hang-up" || name == "firmware") {
+    if (name == "hang-up" || name == "lose-read" || name == "firmware") {
         int k = -1;
         const auto [ptr, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), k);
         if (ec != std::errc{} || ptr != arg.data() + arg.size() || k < 0 || (name == "firmware" && k > 255))
             return false;
         if (name == "hang-up")
             board.faults.hang_up_after_block = k;
+        else if (name == "lose-read")
+            board.faults.lose_read_request = k;
         else
             board.set_version_record(static_cast<std::uint8_t>(k));
         return true;
@@ -256,6 +260,7 @@ std::string_view sim_fault_help()
            "  wrong-checksum       read replies carry a wrong checksum\n"
            "  plain-sum            read replies and write acknowledges carry the plain sum\n"
            "  hang-up=K            the adapter vanishes after K read/write blocks\n"
+           "  lose-read=K          read request K (from 0) goes unanswered, once\n"
            "  other-model          the pager is an RT594\n"
            "  bad-version          the model text's version digits are not numeric\n"
            "  password=XXXXXX      the pager has this read/write password\n"

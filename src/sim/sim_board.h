@@ -24,6 +24,9 @@ struct SimFaults {
     bool wrong_checksum = false;   // read replies carry a wrong checksum
     bool plain_sum = false;        // read replies and the write acknowledge carry the plain sum
     int hang_up_after_block = -1;  // after this many read/write blocks the adapter is gone
+    // The read request of this number (from 0) goes unanswered, once: a board that missed
+    // a request sent before it was ready for it.
+    int lose_read_request = -1;
 };
 
 // How a fresh pager memory starts.
@@ -78,12 +81,13 @@ private:
     std::vector<std::vector<std::uint8_t>> requests_;
     bool plugged_ = true;
     int blocks_ = 0;
+    int read_requests_ = 0;
     std::uint8_t mode_letter_ = 0;
     std::uint8_t mode_value_ = 0;
 };
 
 // Parses a fault name as `rt593-boardsim --fault` takes it: silent, garbage-before,
-// garbage-inside, wrong-checksum, plain-sum, hang-up=K, other-model, bad-version,
+// garbage-inside, wrong-checksum, plain-sum, hang-up=K, lose-read=K, other-model, bad-version,
 // password=XXXXXX, bad-prompt-checksum. False for an unknown name.
 bool apply_sim_fault(SimBoard& board, std::string_view fault);
 // The names apply_sim_fault accepts, for help texts.

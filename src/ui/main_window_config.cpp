@@ -6,21 +6,16 @@
 #include "config/config_import.h"
 #include "config/yaml/config_yaml.h"
 #include "files/atomic_file.h"
+#include "files/regular_file.h"
 #include "files/table_file.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 
 #include <QFileInfo>
 
-#include <fstream>
-#include <iterator>
-
 namespace rt593 {
 
 namespace {
-
-// Far beyond any document the program writes (about 20 KB); a larger file is not one.
-constexpr std::uintmax_t largest_document = 4u << 20;
 
 QString from_std(const std::string& text) { return QString::fromStdString(text); }
 
@@ -47,22 +42,17 @@ void MainWindow::file_import()
     const QString path = choose_document_file(this, false, state_.app_folder);
     if (path.isEmpty())
         return;  // cancelled
-    const std::filesystem::path file = to_fs_path(path);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > largest_document) {
-        show_message(this, path + (ec ? QStringLiteral(": can not be read") : QStringLiteral(": is not a configuration document")),
-                     Icon::Critical);
+    const FileBytes read = read_outside_file(to_fs_path(path), config::largest_document, "a configuration document");
+    if (!read.ok()) {
+        show_message(this, from_std(read.error), Icon::Critical);
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    if (!in && !in.eof()) {
-        show_message(this, path + QStringLiteral(": can not be read"), Icon::Critical);
-        return;
-    }
+    const std::string text(read.bytes.begin(), read.bytes.end());
 
     const QString refused = QStringLiteral("The document ") + path + QStringLiteral(" is not imported:\n");
+    // A whole document only: one cut short would leave the settings it lost as the window's
+    // table has them without a word. The refusal names what it lacks and how a partial
+    // document is imported on purpose (rt593-cli import --partial).
     const config::ParsedDocument parsed = config::read_yaml(text);
     if (!parsed.doc) {
         show_message(this, refused + from_std(config::describe(parsed.error)), Icon::Exclamation);

@@ -217,6 +217,42 @@ TEST_F(ConfigCli, ARefusedSettingNamesItsKeyAndLineAndWritesNothing)
     EXPECT_FALSE(fs::exists(fresh));
 }
 
+// A copy cut short is refused naming what it lacks; the same lines are imported only when
+// a partial document is meant (--partial), onto the table --base names.
+TEST_F(ConfigCli, ACopyCutShortIsRefusedAndAPartialOneTakenOnlyOnPurpose)
+{
+    const fs::path table = dir / "factory.tbl";
+    ASSERT_TRUE(save_table_file(table, build_factory_table()));
+    const fs::path text = dir / "doc.yaml";
+    ASSERT_EQ(run({"export", table.string(), "-o", text.string()}).status, 0);
+    std::string doc = with_value(read_text(text), "capcode.2", "1234568");
+    const std::string cut = doc.substr(0, doc.find("\nalerts-and-status:\n") + 1);
+    spill(text, cut);
+    const std::size_t lines = static_cast<std::size_t>(std::count(cut.begin(), cut.end(), '\n'));
+
+    const fs::path out = dir / "out.tbl";
+    const auto refused = run({"import", text.string(), "-o", out.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("end (line " + std::to_string(lines) + "): the document is cut short: it lacks the section "
+                               "alerts-and-status"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("is not written"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(out));
+
+    const auto no_base = run({"import", text.string(), "-o", out.string(), "--partial"});
+    EXPECT_EQ(no_base.status, 2);
+    EXPECT_NE(no_base.err.find("--partial needs --base"), std::string::npos) << no_base.err;
+    EXPECT_FALSE(fs::exists(out));
+
+    const auto partial = run({"import", text.string(), "-o", out.string(), "--partial", "--base", table.string()});
+    ASSERT_EQ(partial.status, 0) << partial.err;
+    const fs::path expected = dir / "expected.tbl";
+    ASSERT_TRUE(save_table_file(expected, build_factory_table()));
+    ASSERT_EQ(run({"set", expected.string(), "capcode.2=1234568"}).status, 0);
+    EXPECT_EQ(loaded_bytes(out), loaded_bytes(expected));
+}
+
 TEST_F(ConfigCli, PasswordsOnlyOnRequestAndThenForTheOwnerOnly)
 {
     const fs::path table = dir / "pager.tbl";

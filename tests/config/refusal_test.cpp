@@ -1,4 +1,6 @@
 // Documents an import refuses: each names its key and line and leaves the table as it was.
+// These documents hold only the lines each case is about, so they are read as partial
+// documents; whole_document_test.cpp has what a whole document must be.
 #include "config/cell_text.h"
 #include "config/config_import.h"
 #include "config/yaml/config_yaml.h"
@@ -21,7 +23,7 @@ struct Refused {
 void PrintTo(const Refused& r, std::ostream* os) { *os << r.name; }
 
 const Refused refused[] = {
-    {"not_yaml", "rt593-configuration: 1\nfrequency-and-codes: [\n", "(text)", 3, "not YAML"},
+    {"not_yaml", "rt593-configuration: 1\nfrequency-and-codes: [\n", "(text)", 2, "not YAML"},
     {"no_version", "frequency-and-codes:\n  band: 400-499MHz\n", "rt593-configuration", 0, "no rt593-configuration"},
     {"later_version", "rt593-configuration: 2\n", "rt593-configuration", 1, "version 2"},
     {"unknown_section", "rt593-configuration: 1\nfrequency:\n  band: 1\n", "frequency", 2, "no section"},
@@ -58,7 +60,7 @@ TEST_P(Refusals, NameTheKeyAndLineAndChangeNothing)
 {
     const Refused& c = GetParam();
     const PagerTable base = build_factory_table();
-    const ParsedDocument parsed = read_yaml(c.text);
+    const ParsedDocument parsed = read_yaml(c.text, Completeness::Partial);
     Refusal why;
     if (!parsed.doc) {
         why = parsed.error;
@@ -104,7 +106,7 @@ TEST(ImportRules, ExactCorrectionsGiveWayToAChangedSetting)
 {
     const PagerTable base = build_factory_table();
     const auto doc = [](const char* exact) {
-        return *read_yaml(std::string("rt593-configuration: 1\nexact:\n  ") + exact + "\n").doc;
+        return *read_yaml(std::string("rt593-configuration: 1\nexact:\n  ") + exact + "\n", Completeness::Partial).doc;
     };
     const int cell = 0x344;
     // The settings give what they gave when the document was written: corrected.

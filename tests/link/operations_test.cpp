@@ -314,7 +314,10 @@ TEST_P(WriteFaults, FailedAndNoVerify)
     EXPECT_TRUE(rig.state.transfer_failed);
     EXPECT_EQ(rig.op.texts(), f.messages);
     EXPECT_EQ(rig.write_frames(), f.write_frames);
-    EXPECT_EQ(rig.op.statuses.back(), "Writing Now.......");  // no verify started
+    // No verify started (a time-out at wire speed says that reads now pause).
+    std::vector<std::string> statuses = rig.op.statuses;
+    std::erase(statuses, std::string(status_read_pause));
+    EXPECT_EQ(statuses.back(), "Writing Now.......");
     EXPECT_EQ(!rig.states.empty() && rig.states.back() == BoardState::Disconnected, f.disconnected);
 }
 

@@ -69,7 +69,9 @@ TEST(ReadPacing, TheFixedPauseWaits300MsBeforeLookingAtEachBlock)
     EXPECT_TRUE(s.op.shown.empty());
 }
 
-TEST(ReadPacing, EitherWayASilentBoardIsGivenUp5300MsAfterTheRequest)
+// A silent board: given up 5300 ms after the request with the fixed pause; at wire speed
+// the block is asked once more with the pause first, so 5300 + 5300 ms.
+TEST(ReadPacing, ASilentBoardIsGivenUpAfterTheRequestAndItsOneRetry)
 {
     for (const ReadPacing pacing : {ReadPacing::Wire, ReadPacing::FixedPause}) {
         SCOPED_TRACE(pacing == ReadPacing::Wire ? "wire" : "fixed pause");
@@ -79,8 +81,37 @@ TEST(ReadPacing, EitherWayASilentBoardIsGivenUp5300MsAfterTheRequest)
         const auto start = s.clock.now_ms();
         EXPECT_FALSE(s.link->usb_read_range(2016, 2027));
         EXPECT_EQ(s.op.texts(), std::vector<std::string>{"Read Time Out!"});
-        EXPECT_GT(s.clock.now_ms() - start, read_pause_ms + read_timeout_ms);
+        const int tries = pacing == ReadPacing::Wire ? 2 : 1;
+        EXPECT_GT(s.clock.now_ms() - start, tries * (read_pause_ms + read_timeout_ms));
+        EXPECT_LE(s.clock.now_ms() - start, tries * (read_pause_ms + read_timeout_ms + 2 * poll_slice_ms));
+        EXPECT_EQ(s.link->read_pacing(), ReadPacing::FixedPause);
+    }
+}
+
+// A board that misses a request at wire speed: that block is asked again after the pause,
+// the read goes on with the pause for every later block and the rest of the run, and the
+// status line says so. No "Read Time Out!".
+TEST(ReadPacing, AFirstTimeOutAtWireSpeedRetriesTheBlockWithThePauseAndKeepsIt)
+{
+    for (const int lost : {0, 1, 31}) {
+        SCOPED_TRACE(lost);
+        SimLink s(SimImage::Factory, /*paced=*/true);
+        s.board.faults.lose_read_request = lost;
+        ASSERT_TRUE(s.link->usb_read_range(0, tbl_last));
+        EXPECT_TRUE(s.op.shown.empty()) << s.op.texts().front();
+        EXPECT_TRUE(std::equal(s.board.memory().cells().begin(), s.board.memory().cells().end(),
+                               s.link->read_buffer().begin()));
+        EXPECT_EQ(s.link->read_pacing(), ReadPacing::FixedPause);
+        EXPECT_EQ(s.op.statuses, std::vector<std::string>{std::string(status_read_pause)});
+        // 33 requests for 32 blocks: the lost one twice.
+        EXPECT_EQ(s.board.requests().size(), 33u);
+
+        // The next read of the run pauses at once, and is not retried or said again.
+        s.board.faults.silent = true;
+        const auto start = s.clock.now_ms();
+        EXPECT_FALSE(s.link->usb_read_range(0, 127));
         EXPECT_LE(s.clock.now_ms() - start, read_pause_ms + read_timeout_ms + 2 * poll_slice_ms);
+        EXPECT_EQ(s.op.statuses.size(), 1u);
     }
 }
 
@@ -123,6 +154,30 @@ TEST(ReadPacingOnAPty, TheRealPortTakesRepliesAtWireSpeedOrAfterTheFixedPause)
         EXPECT_TRUE(op.shown.empty());
         link.exit_command();
     }
+}
+
+TEST(ReadPacingOnAPty, ABoardThatMissesARequestAtWireSpeedIsReadWithThePause)
+{
+    BoardsimProcess sim({"--wire", "--factory", "--fault", "lose-read=1"});
+    ASSERT_FALSE(sim.path.empty());
+    ListedPorts ports;
+    SerialDevice d;
+    d.path = sim.path;
+    d.named_by_user = true;
+    ports.ports.push_back(d);
+    const PagerTable expected = SimBoard(SimImage::Factory).memory();
+    PauseCountingClock clock;
+    ScriptedOperator op;
+    UsbLink link(system_port_factory(), ports, clock, op);
+    ASSERT_TRUE(link.usb_find_board());
+    ASSERT_TRUE(link.usb_read_range(0, 1023));
+    EXPECT_TRUE(std::equal(expected.cells().begin(), expected.cells().begin() + 1024, link.read_buffer().begin()));
+    // Block 0 at wire speed; block 1 lost, then again after the pause, and so blocks 2..7.
+    EXPECT_EQ(clock.pauses, 7);
+    EXPECT_EQ(link.read_pacing(), ReadPacing::FixedPause);
+    EXPECT_TRUE(op.shown.empty());
+    EXPECT_EQ(op.statuses, std::vector<std::string>{std::string(status_read_pause)});
+    link.exit_command();
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QMenu>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +87,8 @@ TEST_F(ShellConfig, ARefusedDocumentNamesItsKeyAndLineAndLeavesTheTable)
     ASSERT_TRUE(write_bytes(path, "rt593-configuration: 1\n"
                                   "frequency-and-codes:\n"
                                   "  capcode.1: 77\n"
-                                  "  frequency: 9999999\n"));
+                                  "  frequency: 9999999\n"
+                                  "end: rt593-configuration\n"));
     const PagerTable before = state().table;
     choices = {path};
     MessageRecorder boxes;
@@ -93,6 +97,47 @@ TEST_F(ShellConfig, ARefusedDocumentNamesItsKeyAndLineAndLeavesTheTable)
     const QString text = boxes.boxes[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("frequency (line 4): Frequency setting error"))) << text.toStdString();
     EXPECT_EQ(boxes.boxes[0].icon, Icon::Exclamation);
+    EXPECT_EQ(state().table.cells(), before.cells());
+}
+
+// A copy cut short is not applied: the window takes whole documents only, and says what the
+// copy lacks and how a partial document is imported on purpose.
+TEST_F(ShellConfig, ACopyCutShortIsRefusedNamingWhatItLacks)
+{
+    const QString path = window.folder_file(QStringLiteral("customer.yaml"));
+    choices = {path};
+    MessageRecorder boxes;
+    pick(QStringLiteral("Export..."));
+    ASSERT_TRUE(boxes.boxes.empty());
+    const QByteArray whole = read_bytes(path);
+    const QByteArray cut = whole.left(whole.indexOf("\nprompts-edit:\n") + 1);
+    ASSERT_TRUE(write_bytes(path, cut));
+
+    PagerTable before = state().table;
+    ASSERT_TRUE(select_band(before, 1));
+    state().table = before;
+    choices = {path};
+    pick(QStringLiteral("Import..."));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const QString text = boxes.boxes[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("the document is cut short: it lacks the section prompts-edit")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("rt593-cli import --partial"))) << text.toStdString();
+    EXPECT_EQ(state().table.cells(), before.cells());
+}
+
+// Whatever is chosen, the window does not wait on it: a named pipe no one writes is
+// refused at once with its name.
+TEST_F(ShellConfig, ANamedPipeIsRefusedAtOnce)
+{
+    const QString path = window.folder_file(QStringLiteral("pipe.yaml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    const PagerTable before = state().table;
+    choices = {path};
+    MessageRecorder boxes;
+    pick(QStringLiteral("Import..."));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains(path + QStringLiteral(": a named pipe"))) << boxes.boxes[0].text.toStdString();
     EXPECT_EQ(state().table.cells(), before.cells());
 }
 
