@@ -41,6 +41,7 @@ public:
     std::uint8_t in(std::uint16_t address) override;
     void out(std::uint16_t address, std::uint8_t value) override;
     std::vector<std::uint16_t> named_bases() const override { return inner_.named_bases(); }
+    std::vector<std::uint16_t> reported_bases() const override { return inner_.reported_bases(); }
     std::string describe(std::uint16_t base) const override { return inner_.describe(base); }
     std::string problem() const override { return inner_.problem(); }
     void carrying(std::optional<int> address) override;

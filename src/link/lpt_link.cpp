@@ -164,9 +164,14 @@ bool LptLink::lpt_probe(std::uint16_t base)
 std::vector<std::uint16_t> LptLink::search_order() const
 {
     std::vector<std::uint16_t> order = io_.named_bases();
-    for (const std::uint16_t base : lpt_bases)
+    const auto add = [&order](std::uint16_t base) {
         if (std::find(order.begin(), order.end(), base) == order.end())
             order.push_back(base);
+    };
+    for (const std::uint16_t base : lpt_bases)
+        add(base);
+    for (const std::uint16_t base : io_.reported_bases())
+        add(base);
     return order;
 }
 

@@ -77,7 +77,8 @@ class LptLink final : public ProgrammerLink {
 public:
     LptLink(PortIO& io, Clock& clock, Operator& op);
 
-    // `lpt_find_board`: probes the named ports, then 0x378, 0x278 and 0x3BC; shows "The
+    // `lpt_find_board`: probes the named ports, then 0x378, 0x278 and 0x3BC, then every
+    // other port the system reports (cards); shows "The
     // Programmed Board is not responding!" when none passes. A failed search keeps the
     // port of the board found last (none before the first success), so that the resting
     // state is never written to a port where no board answered.

@@ -62,6 +62,30 @@ TEST(LptSearch, WhereTheBoardSits)
     }
 }
 
+TEST(LptSearch, APortOfACardIsSearchedAfterTheThreeAddresses)
+{
+    // The machine reports a card at 0xD010, where the board sits.
+    struct WithCard final : PortIO {
+        explicit WithCard(PortIO& port) : inner(port) {}
+        std::uint8_t in(std::uint16_t address) override { return inner.in(address); }
+        void out(std::uint16_t address, std::uint8_t value) override { inner.out(address, value); }
+        std::vector<std::uint16_t> reported_bases() const override { return {0x378, 0xD010}; }
+        PortIO& inner;
+    };
+    LptRig rig(SimImage::Factory, std::uint16_t{0xD010});
+    WithCard machine(rig.port);
+    LptLink link(machine, rig.clock, rig.op);
+    ASSERT_TRUE(link.lpt_find_board());
+    std::vector<std::string> searched;
+    for (const SearchReport& r : link.last_search_report())
+        searched.push_back(r.port);
+    EXPECT_EQ(searched, (std::vector<std::string>{"0x378", "0x278", "0x3BC", "0xD010"}));
+    EXPECT_EQ(link.lpt_status_port(), std::uint16_t{0xD011});
+    std::uint8_t v = 0;
+    EXPECT_TRUE(link.lpt_read_byte(2016, v));
+    EXPECT_EQ(v, 'R');
+}
+
 TEST(LptSearch, AFailedSearchNeverLeavesThePortOnAnAddressWithoutABoard)
 {
     LptRig rig(SimImage::Factory, std::uint16_t{0x278});
