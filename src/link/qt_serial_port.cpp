@@ -1,6 +1,7 @@
 #include "link/qt_serial_port.h"
 
 #include <QSerialPort>
+#include <QThread>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -19,6 +20,10 @@ OpenResult QtSerialPort::open(const std::string& path)
 {
     if (port_->isOpen())
         return {false, path + " is already open", false};
+    // The port's notifiers belong to the thread that made it: an exchange on another
+    // thread (the bus work runs off the window's thread) gets a port of its own.
+    if (port_->thread() != QThread::currentThread())
+        port_ = std::make_unique<QSerialPort>();
     port_->clearError();
     port_->setPortName(QString::fromStdString(path));
     if (!port_->open(QIODevice::ReadWrite)) {
