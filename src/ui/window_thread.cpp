@@ -5,22 +5,24 @@
 #include <QThread>
 
 #include <string>
-#include <thread>
+#include <memory>
 
 namespace rt593 {
 
 void off_window_thread(const std::function<void()>& work)
 {
     QEventLoop loop;
-    std::thread worker([&] {
+    // A QThread, not a bare thread: the serial port's notifiers need its event dispatcher.
+    std::unique_ptr<QThread> worker(QThread::create([&] {
         work();
         // Queued: should the work end before the loop runs, the loop still sees it.
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    }));
+    worker->start();
     // User input goes on reaching the window: the programming window is modal and refuses
     // to close while busy; the main window is disabled by whoever starts the work.
     loop.exec();
-    worker.join();
+    worker->wait();
 }
 
 void on_window_thread(QObject* window, const std::function<void()>& work)
