@@ -391,6 +391,22 @@ TEST(LptWrite, ThePollingTriesOnceMoreAfterItsDeadline)
     }
 }
 
+TEST(LptWrite, APolledWriteWaitsForTheLastPageToo)
+{
+    // The memory never comes back from storing the only page: polling says so; the fixed
+    // pause cannot know.
+    for (const LptProtocol protocol : {one_pass, fixed_pause}) {
+        SCOPED_TRACE(protocol.fixed_write_pause ? "fixed pause" : "polled");
+        LptRig rig(SimImage::Factory, std::uint16_t{0x378}, nullptr, protocol);
+        ASSERT_TRUE(rig.found());
+        rig.eeprom.write_cycle_us = 2'000'000;
+        const bool ok = rig.link.lpt_write_pages(pattern(16), 0, 15);
+        EXPECT_EQ(ok, protocol.fixed_write_pause);
+        EXPECT_EQ(rig.op.texts(), ok ? std::vector<std::string>{} : std::vector<std::string>{"Write error!"});
+        EXPECT_EQ(rig.eeprom.pages_written(), 1);
+    }
+}
+
 TEST(LptWrite, WriteErrors)
 {
     struct Case {
