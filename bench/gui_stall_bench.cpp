@@ -1,4 +1,5 @@
-// How long the window's event loop is held during a whole write plus verify. A watchdog
+// How long the window's event loop is held during a whole write plus verify (the bus work
+// runs on a thread of its own; what is left is the window's own work). A watchdog
 // timer asks to run every 5 ms; the longest gap between two of its runs is the longest
 // time the window could not repaint or react. Runs the programming window from the Pager
 // menu against the simulated board with its line paced at 9600 baud, in-process and (with
@@ -160,6 +161,6 @@ int main(int argc, char** argv)
         worst = std::max(worst, bus.longest_ms);
         ok = ok && bus.ok;
     }
-    std::printf("longest stall: %lld ms (goal: at most 50 ms)\n", static_cast<long long>(worst));
+    std::printf("longest stall: %lld ms (goal: at most 16 ms, one frame)\n", static_cast<long long>(worst));
     return ok ? 0 : 1;
 }

@@ -11,6 +11,8 @@ packages=(
   libyaml-cpp-dev  # configurations as text (export, import)
   # The melody preview is heard back through a private sound server in the tests.
   pulseaudio pulseaudio-utils
+  # The parallel-port bus trace is checked with sigrok's own I2C decoder.
+  sigrok-cli
 )
 
 die() { echo "setup-deps: $*" >&2; exit 1; }

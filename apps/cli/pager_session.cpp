@@ -44,6 +44,8 @@ const OptionList& board_options()
     static const OptionList list = options_every_command_accepts() + OptionList{
         optional_value({"--simulate"}),
         flag({"--fixed-read-pause"}),
+        flag({"--paged-read"}),
+        flag({"--fixed-write-pause"}),
         flag({"--yes"}),
     };
     return list;
@@ -62,6 +64,8 @@ PagerOptions pager_options(const Args& args)
     o.lpt = args.value("--lpt");
     o.log = args.value("--log");
     o.fixed_read_pause = args.has("--fixed-read-pause");
+    o.paged_read = args.has("--paged-read");
+    o.fixed_write_pause = args.has("--fixed-write-pause");
     o.passfile = args.value("--passfile");
     o.trace = args.value("--trace");
     o.bus_trace = args.value("--bus-trace");
@@ -89,6 +93,9 @@ PagerOptions pager_options(const Args& args)
         o.error = "--lpt belongs to the parallel-port board (--interface lpt)";
     else if (o.kind == InterfaceKind::Usb && o.bus_trace)
         o.error = "--bus-trace records the parallel-port board's bus (--interface lpt); the serial board has --trace";
+    else if (o.kind == InterfaceKind::Usb && (o.paged_read || o.fixed_write_pause))
+        o.error = std::string(o.paged_read ? "--paged-read" : "--fixed-write-pause")
+                  + " belongs to the parallel-port board (--interface lpt)";
     else if (o.board_count() > 1 && o.trace)
         o.error = "--trace follows one board; give it with a single --port or --simulate";
     // Before anything is opened or written: two threads on one board would interleave
@@ -295,6 +302,8 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
     board.bus_trace = options.bus_trace;
     board.simulate = options.simulate;
     board.fixed_read_pause = options.fixed_read_pause || settings.fixed_read_pause;
+    board.paged_read = options.paged_read || settings.paged_read;
+    board.fixed_write_pause = options.fixed_write_pause || settings.fixed_write_pause;
     if (trace_)
         trace_->note(board.fixed_read_pause ? "reads wait a fixed 300 ms before they look for the reply"
                                             : "reads take the reply as soon as it is complete");

@@ -42,6 +42,8 @@ struct PagerOptions {
     std::vector<std::string> simulations;
     std::optional<std::string> log;  // --log FILE: the programming log
     bool fixed_read_pause = false;   // --fixed-read-pause
+    bool paged_read = false;         // --paged-read
+    bool fixed_write_pause = false;  // --fixed-write-pause
     std::optional<std::string> passfile;
     std::optional<std::string> trace;
     std::optional<std::string> bus_trace;

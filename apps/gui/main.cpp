@@ -85,6 +85,8 @@ struct GuiOptions {
     std::optional<std::string> lpt;
     std::optional<std::string> bus_trace;
     bool fixed_read_pause = false;
+    bool paged_read = false;
+    bool fixed_write_pause = false;
 };
 
 // Reads the command line before any window system is reached, so that --help, --version
@@ -123,17 +125,33 @@ GuiOptions read_options(int argc, char** argv)
         QStringLiteral("fixed-read-pause"),
         QStringLiteral("Wait 300 ms after each read request before looking for the reply (for a board that needs "
                        "it; also fixed_read_pause = yes in rt593.conf)."));
+    const QCommandLineOption paged_read(
+        QStringLiteral("paged-read"),
+        QStringLiteral("Read page by page, each page with its own address phase (also paged_read = yes in "
+                       "rt593.conf); otherwise the memory is read in one pass."));
+    const QCommandLineOption fixed_write_pause(
+        QStringLiteral("fixed-write-pause"),
+        QStringLiteral("Pause 10 ms after each page written (also fixed_write_pause = yes in rt593.conf); "
+                       "otherwise the write goes on as soon as the memory has stored the page."));
     parser.addOption(simulate);
     parser.addOption(port);
-    parser.addOption(serial ? fixed_pause : bus_trace);
+    if (serial) {
+        parser.addOption(fixed_pause);
+    } else {
+        parser.addOption(bus_trace);
+        parser.addOption(paged_read);
+        parser.addOption(fixed_write_pause);
+    }
     // Help, the version and a wrong option end the program here.
     parser.process(arguments);
     if (parser.isSet(port))
         (serial ? options.port : options.lpt) = parser.value(port).toStdString();
     if (serial)
         options.fixed_read_pause = parser.isSet(fixed_pause);
-    else if (parser.isSet(bus_trace))
+    if (!serial && parser.isSet(bus_trace))
         options.bus_trace = parser.value(bus_trace).toStdString();
+    options.paged_read = !serial && parser.isSet(paged_read);
+    options.fixed_write_pause = !serial && parser.isSet(fixed_write_pause);
     return options;
 }
 
@@ -165,6 +183,8 @@ int main(int argc, char** argv)
     board.lpt = options.lpt;
     board.bus_trace = options.bus_trace;
     board.fixed_read_pause = options.fixed_read_pause || settings.fixed_read_pause;
+    board.paged_read = options.paged_read || settings.paged_read;
+    board.fixed_write_pause = options.fixed_write_pause || settings.fixed_write_pause;
     WindowLink link(form, board);
     if (!link.ok()) {
         std::fprintf(stderr, "rt593: %s\n", qPrintable(link.error()));

@@ -100,7 +100,9 @@ BoardSetup::BoardSetup(const BoardOptions& options, Clock& clock, Operator& op, 
                 return;
             io = bus_trace_.get();
         }
-        link_ = std::make_unique<LptLink>(*io, clock, op);
+        auto lpt = std::make_unique<LptLink>(*io, clock, op);
+        lpt->set_protocol({.paged_read = options.paged_read, .fixed_write_pause = options.fixed_write_pause});
+        link_ = std::move(lpt);
         break;
     }
     }

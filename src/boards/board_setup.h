@@ -34,6 +34,10 @@ struct BoardOptions {
     // Block reads wait a fixed 300 ms before they look for the reply (for a board that
     // needs it); otherwise they take the reply the moment it is complete.
     bool fixed_read_pause = false;
+    // The parallel-port board: page reads with an address phase each, and a fixed 10 ms
+    // pause after each page written (otherwise one-pass reads and polled page writes).
+    bool paged_read = false;
+    bool fixed_write_pause = false;
     // One of several boards programmed at once: the search tries this board's port (or
     // its simulated board) only, never a port another board's thread may be using.
     bool only_named_port = false;

@@ -21,6 +21,23 @@ std::optional<bool> parse_switch(std::string_view text)
     return std::nullopt;
 }
 
+namespace {
+
+// The on/off settings: where each goes, and what stands when its value is not one.
+struct Switch {
+    std::string_view key;
+    bool ProgramSettings::*field;
+    std::string_view otherwise;
+};
+constexpr Switch switches[] = {
+    {fixed_read_pause_key, &ProgramSettings::fixed_read_pause, "reads take the reply as soon as it is complete"},
+    {paged_read_key, &ProgramSettings::paged_read, "the parallel-port board reads in one pass"},
+    {fixed_write_pause_key, &ProgramSettings::fixed_write_pause,
+     "the parallel-port board asks the memory when a page is stored"},
+};
+
+}  // namespace
+
 ProgramSettings load_program_settings(const fs::path& folder)
 {
     ProgramSettings settings;
@@ -30,12 +47,14 @@ ProgramSettings load_program_settings(const fs::path& folder)
         std::string_view key, value;
         if (!split_setting(line, key, value))
             continue;
-        if (key == fixed_read_pause_key) {
+        const auto on_off = std::find_if(std::begin(switches), std::end(switches),
+                                         [key](const Switch& s) { return s.key == key; });
+        if (on_off != std::end(switches)) {
             if (const auto on = parse_switch(value))
-                settings.fixed_read_pause = *on;
+                settings.*(on_off->field) = *on;
             else
                 settings.problems.push_back(file.string() + ": " + std::string(key) + " = " + std::string(value)
-                                            + " is not yes or no; reads take the reply as soon as it is complete");
+                                            + " is not yes or no; " + std::string(on_off->otherwise));
         } else if (key == programming_log_key) {
             if (value.empty()) {
                 settings.problems.push_back(file.string() + ": " + std::string(key)

@@ -1,10 +1,14 @@
 // The production settings of "rt593.conf" beside the program:
 //
 //   fixed_read_pause = yes       block reads wait 300 ms before they look for the reply
+//   paged_read = yes             the parallel-port board reads page by page, each page
+//                                with its own address phase
+//   fixed_write_pause = yes      the parallel-port board pauses 10 ms after each page
+//                                written before it asks the memory whether it is done
 //   programming_log = PATH       where the programming log goes (relative: to the program
 //                                folder)
 //
-// Both are optional. The master password of the same file has its own reader.
+// All are optional. The master password of the same file has its own reader.
 #pragma once
 
 #include <filesystem>
@@ -16,11 +20,15 @@
 namespace rt593 {
 
 inline constexpr std::string_view fixed_read_pause_key = "fixed_read_pause";
+inline constexpr std::string_view paged_read_key = "paged_read";
+inline constexpr std::string_view fixed_write_pause_key = "fixed_write_pause";
 inline constexpr std::string_view programming_log_key = "programming_log";
 inline constexpr std::string_view programming_log_file_name = "programming-log.jsonl";
 
 struct ProgramSettings {
     bool fixed_read_pause = false;
+    bool paged_read = false;
+    bool fixed_write_pause = false;
     std::optional<std::filesystem::path> programming_log;
     // Lines whose value could not be used, each naming the file and the key; the
     // defaults stand for them. (A file that cannot be read at all is reported by the

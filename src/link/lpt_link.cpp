@@ -123,6 +123,7 @@ std::uint8_t LptLink::i2c_read_byte(std::uint8_t nack)
 
 void LptLink::lpt_park()
 {
+    const BusUse use(*this);
     clock_.wait_ms(lpt_park_wait_ms);
     write_shadow(lpt_resting);
     delay_us();
@@ -130,6 +131,11 @@ void LptLink::lpt_park()
 
 void LptLink::timer_tick()
 {
+    // try_lock succeeds for the thread that holds the bus too (a wait inside an operation
+    // lets the window's timer run): the count of users tells that case apart.
+    const std::unique_lock<std::recursive_mutex> free(bus_, std::try_to_lock);
+    if (!free.owns_lock() || bus_users_ > 0)
+        return;
     write_data(lpt_resting);
 }
 
@@ -137,6 +143,7 @@ void LptLink::timer_tick()
 
 bool LptLink::lpt_probe(std::uint16_t base)
 {
+    const BusUse use(*this);
     i2c_stop();
     clock_.wait_ms(lpt_probe_wait_ms);
     i2c_stop();
@@ -157,14 +164,20 @@ bool LptLink::lpt_probe(std::uint16_t base)
 std::vector<std::uint16_t> LptLink::search_order() const
 {
     std::vector<std::uint16_t> order = io_.named_bases();
-    for (const std::uint16_t base : lpt_bases)
+    const auto add = [&order](std::uint16_t base) {
         if (std::find(order.begin(), order.end(), base) == order.end())
             order.push_back(base);
+    };
+    for (const std::uint16_t base : lpt_bases)
+        add(base);
+    for (const std::uint16_t base : io_.reported_bases())
+        add(base);
     return order;
 }
 
 bool LptLink::lpt_find_board()
 {
+    const BusUse use(*this);
     const std::optional<std::uint16_t> found_before = data_port_;
     const std::vector<std::uint16_t> named = io_.named_bases();
     shadow_ = lpt_bus_idle;
@@ -255,6 +268,7 @@ bool LptLink::write_failed()
 
 bool LptLink::lpt_read_byte(int address, std::uint8_t& value)
 {
+    const BusUse use(*this);
     value = 0;
     if (!address_phase(address))
         return read_failed();
@@ -267,17 +281,57 @@ bool LptLink::lpt_read_byte(int address, std::uint8_t& value)
 
 bool LptLink::read_cells(int strt, std::span<std::uint8_t> out)
 {
-    // One byte after the other, stopping at the first failure.
-    for (std::size_t i = 0; i < out.size(); ++i)
-        if (!lpt_read_byte(strt + static_cast<int>(i), out[i]))
-            return false;
-    return !out.empty();
+    const BusUse use(*this);
+    if (out.empty())
+        return false;
+    if (protocol_.paged_read) {
+        // One byte after the other, stopping at the first failure.
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (!lpt_read_byte(strt + static_cast<int>(i), out[i]))
+                return false;
+        return true;
+    }
+    std::fill(out.begin(), out.end(), std::uint8_t{0});
+    if (!address_phase(strt))
+        return read_failed();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        io_.carrying(strt + static_cast<int>(i));
+        out[i] = i2c_read_byte(i + 1 == out.size() ? 255 : 0);
+    }
+    io_.carrying(std::nullopt);
+    i2c_stop();
+    return true;
 }
 
 bool LptLink::lpt_read_pages(PagerTable& table, int strt, int stp)
 {
     if (strt < 0 || stp < strt || stp > tbl_last)
         return false;
+    const BusUse use(*this);
+    return protocol_.paged_read ? read_page_by_page(table, strt, stp) : read_pages_in_one_pass(table, strt, stp);
+}
+
+bool LptLink::read_pages_in_one_pass(PagerTable& table, int strt, int stp)
+{
+    // The memory's address counter runs on across its pages: one address phase, every
+    // byte but the last acknowledged. The bar moves where a page read would move it.
+    if (!address_phase(strt))
+        return read_failed();
+    for (int a = strt; a < stp; ++a) {
+        io_.carrying(a);
+        table[a] = i2c_read_byte(0);
+        if ((a + 1) % eeprom_page_size == 0)
+            show_progress(a);
+    }
+    io_.carrying(stp);
+    table[stp] = i2c_read_byte(255);
+    io_.carrying(std::nullopt);
+    i2c_stop();
+    return true;
+}
+
+bool LptLink::read_page_by_page(PagerTable& table, int strt, int stp)
+{
     for (int a = strt; a <= stp; ++a) {
         // Every page starts with its own address phase, without a STOP in front: the
         // previous page ended with a byte that was not acknowledged. The last byte of a
@@ -303,26 +357,39 @@ bool LptLink::lpt_read_pages(PagerTable& table, int strt, int stp)
     return true;
 }
 
+bool LptLink::poll_select(std::uint8_t select)
+{
+    i2c_start();
+    const std::int64_t noted = clock_.now_ms();
+    // The memory answers once it has stored the last page. The deadline is looked at
+    // before each further try, and one try always follows it: a thread that was held up
+    // past the deadline still asks the memory once more before calling it lost.
+    bool acknowledged = i2c_write_byte(select);
+    while (!acknowledged) {
+        const bool late = clock_.now_ms() - noted > lpt_ack_poll_ms;
+        i2c_start();
+        acknowledged = i2c_write_byte(select);
+        if (late)
+            break;
+    }
+    return acknowledged;
+}
+
 bool LptLink::lpt_write_pages(const PagerTable& wri_tbl, int strt, int stp)
 {
     if (strt < 0 || stp < strt || stp > tbl_last)
         return false;
+    const BusUse use(*this);
     for (int a = strt; a <= stp; ++a) {
         if (a % eeprom_page_size == 0 || a == strt) {
             if (a != strt) {
                 i2c_stop();
-                clock_.sleep_ms(lpt_page_pause_ms);  // the memory stores the page just sent
+                if (protocol_.fixed_write_pause)
+                    clock_.sleep_ms(lpt_page_pause_ms);  // the memory stores the page just sent
             }
             const EepromAddress e = eeprom_address(a);
             io_.carrying(std::nullopt);
-            i2c_start();
-            const std::int64_t noted = clock_.now_ms();
-            // Acknowledge polling: the memory answers once it has stored the last page.
-            bool acknowledged = i2c_write_byte(e.select);
-            while (!acknowledged && clock_.now_ms() - noted <= lpt_ack_poll_ms) {
-                i2c_start();
-                acknowledged = i2c_write_byte(e.select);
-            }
+            const bool acknowledged = poll_select(e.select);
             if (a % eeprom_page_size == 0)
                 show_progress(a);
             if (!acknowledged || !i2c_write_byte(e.hi) || !i2c_write_byte(e.lo))
@@ -336,14 +403,21 @@ bool LptLink::lpt_write_pages(const PagerTable& wri_tbl, int strt, int stp)
     i2c_stop();
     // The last page gets its time to be stored like every other: the compare that follows
     // a write would otherwise find the memory busy and take its silence for a read error.
-    clock_.sleep_ms(lpt_page_pause_ms);
-    return true;
+    if (protocol_.fixed_write_pause) {
+        clock_.sleep_ms(lpt_page_pause_ms);
+        return true;
+    }
+    // A memory that never comes back from storing it has not stored it.
+    const bool stored = poll_select(eeprom_select);
+    i2c_stop();
+    return stored || write_failed();
 }
 
 bool LptLink::lpt_compare(const PagerTable& tbl, int strt, int stp)
 {
     if (strt < 0 || stp < strt || stp > tbl_last)
         return false;
+    const BusUse use(*this);
     if (!address_phase(strt))
         return read_failed();
     for (int a = strt; a < stp; ++a) {

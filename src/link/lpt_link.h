@@ -4,9 +4,15 @@
 // bit 3. The memory is a 24Cxx-type EEPROM with two address bytes and 16-byte pages.
 //
 // Every line change is followed by the bus delay (`bit_delay_us`, from the start-up
-// password file), a busy wait that lets nothing else run; only where the progress bar
-// moves, between two pages, does the window get its turn. Between operations the data
-// register holds the resting state 0xFE.
+// password file), a busy wait; the bus work therefore runs off the window's thread (see
+// the programming window). Between operations the data register holds the resting state
+// 0xFE.
+//
+// By default a range is read in one sequential pass after a single address phase (the
+// memory's address counter runs across its pages), and a page write ends as soon as the
+// memory acknowledges its select code again, instead of after a fixed pause. The
+// page-by-page reads and the fixed 10 ms pause stay available (LptProtocol) for a board
+// or memory that needs them.
 #pragma once
 
 #include "link/clock.h"
@@ -15,7 +21,9 @@
 #include "link/port_io.h"
 #include "link/programmer_link.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -37,6 +45,22 @@ inline constexpr int lpt_page_pause_ms = 10;    // page write: the memory storin
 inline constexpr int lpt_park_wait_ms = 100;
 inline constexpr int lpt_probe_wait_ms = 50;
 
+// Bus delays of each primitive: what a transfer's time is counted from.
+inline constexpr int lpt_start_delays = 3;
+inline constexpr int lpt_stop_delays = 3;
+inline constexpr int lpt_write_byte_delays = 27;
+inline constexpr int lpt_read_byte_delays = 19;
+
+// How the range operations use the bus.
+struct LptProtocol {
+    // Every 16-byte page read with an address phase of its own (otherwise one address
+    // phase for the whole range).
+    bool paged_read = false;
+    // A fixed 10 ms pause after every page written before the acknowledge polling starts
+    // (otherwise the polling starts at once and ends when the memory has stored the page).
+    bool fixed_write_pause = false;
+};
+
 // The device select code and the two address bytes of a pager address.
 struct EepromAddress {
     std::uint8_t select;  // 0xA0 OR blk (address bits 13..15 on bits 1..3)
@@ -53,7 +77,8 @@ class LptLink final : public ProgrammerLink {
 public:
     LptLink(PortIO& io, Clock& clock, Operator& op);
 
-    // `lpt_find_board`: probes the named ports, then 0x378, 0x278 and 0x3BC; shows "The
+    // `lpt_find_board`: probes the named ports, then 0x378, 0x278 and 0x3BC, then every
+    // other port the system reports (cards); shows "The
     // Programmed Board is not responding!" when none passes. A failed search keeps the
     // port of the board found last (none before the first success), so that the resting
     // state is never written to a port where no board answered.
@@ -63,13 +88,16 @@ public:
     void lpt_park();
     // One byte at `address`; on failure "Read error!" has been shown and the bus parked.
     bool lpt_read_byte(int address, std::uint8_t& value);
-    // Pager addresses strt..stp into the same cells of `table`, page by page.
+    // Pager addresses strt..stp into the same cells of `table`: in one pass, or page by
+    // page with `paged_read`.
     bool lpt_read_pages(PagerTable& table, int strt, int stp);
     // Cells strt..stp of `wri_tbl` into the pager, 16-byte page by page.
     bool lpt_write_pages(const PagerTable& wri_tbl, int strt, int stp);
     // Pager addresses strt..stp against `tbl` in one sequential read; shows the verdict.
     bool lpt_compare(const PagerTable& tbl, int strt, int stp);
-    // Timer1's tick: the resting state written again (`lpt_shadow` unchanged).
+    // Timer1's tick: the resting state written again (`lpt_shadow` unchanged), unless an
+    // operation is using the bus (from this thread, during one of its waits, or from
+    // another): a line change in the middle of a probe or a transfer corrupts it.
     void timer_tick();
 
     // Bus primitives.
@@ -80,6 +108,8 @@ public:
     void delay_us();
 
     void set_bit_delay_us(std::uint32_t us) { bit_delay_us_ = us; }
+    void set_protocol(LptProtocol protocol) { protocol_ = protocol; }
+    const LptProtocol& protocol() const { return protocol_; }
     std::uint32_t bit_delay_us() const { return bit_delay_us_; }
     // The port the bus routines drive; nullopt before a board was first found.
     std::optional<std::uint16_t> lpt_data_port() const { return data_port_; }
@@ -107,6 +137,26 @@ public:
     Clock& clock() override { return clock_; }
 
 private:
+    // Held by every operation on the bus, from its first line change to its last.
+    class BusUse {
+    public:
+        explicit BusUse(LptLink& link) : link_(link)
+        {
+            link_.bus_.lock();
+            ++link_.bus_users_;
+        }
+        ~BusUse()
+        {
+            --link_.bus_users_;
+            link_.bus_.unlock();
+        }
+        BusUse(const BusUse&) = delete;
+        BusUse& operator=(const BusUse&) = delete;
+
+    private:
+        LptLink& link_;
+    };
+
     void write_data(std::uint8_t value);
     void write_shadow(int value);  // writes and remembers
     void clock_low() { write_shadow(shadow_ | lpt_clock_bit); }
@@ -119,6 +169,11 @@ private:
     // START, the write select code (up to ten sends), the two address bytes, a repeated
     // START and the read select code. False when no send was acknowledged.
     bool address_phase(int address);
+    // Acknowledge polling: START and the write select code until the memory acknowledges
+    // it; once 500 ms have passed, one more try. Leaves the bus after the select code.
+    bool poll_select(std::uint8_t select);
+    bool read_pages_in_one_pass(PagerTable& table, int strt, int stp);
+    bool read_page_by_page(PagerTable& table, int strt, int stp);
     void show_progress(int position);
     bool read_failed();   // parks, shows "Read error!"
     bool write_failed();  // parks, shows "Write error!"
@@ -128,6 +183,9 @@ private:
     Clock& clock_;
     Operator& op_;
     std::uint32_t bit_delay_us_ = 0;
+    LptProtocol protocol_;
+    std::recursive_mutex bus_;
+    std::atomic<int> bus_users_ = 0;
     std::uint8_t shadow_ = lpt_bus_idle;
     std::optional<std::uint16_t> data_port_;
     std::optional<std::uint16_t> status_port_;

@@ -27,6 +27,9 @@ public:
     // Base addresses the user named (e.g. --lpt /dev/parport1), searched before the
     // three standard ones.
     virtual std::vector<std::uint16_t> named_bases() const { return {}; }
+    // Base addresses of the machine's other ports, as the system reports them (a PCI or
+    // PCIe card at 0xD010, for one): searched after the three standard ones.
+    virtual std::vector<std::uint16_t> reported_bases() const { return {}; }
     // How a base address is shown: "0x378", or "0x378 (/dev/parport0)".
     virtual std::string describe(std::uint16_t base) const;
     // The pager cell whose data bits the bus carries next (nullopt: none, e.g. during an

@@ -1,10 +1,14 @@
 #include "link/ppdev_port_io.h"
 
+#include "link/bounded_call.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/ppdev.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +29,20 @@ std::string group_of(const std::string& path)
     if (const struct group* g = ::getgrgid(st.st_gid))
         return g->gr_name;
     return std::to_string(st.st_gid);
+}
+
+// USB-to-parallel adapters the kernel's usblp driver offers (/dev/usb/lp0 ...).
+std::vector<std::string> usb_printer_ports(const std::filesystem::path& dev)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dev / "usb", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("lp", 0) == 0)
+            found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 }  // namespace
@@ -50,7 +68,13 @@ PpdevPortIO::PpdevPortIO(std::optional<std::string> named_device, std::vector<Pa
         ports_[base].device = named;
         named_base_ = base;
     }
-    if (ports_.empty()) {
+    const std::vector<std::string> usb = usb_printer_ports(roots_.dev);
+    if (ports_.empty() && devices.empty() && !usb.empty()) {
+        problem_ = "The only parallel port here is a USB-to-parallel adapter (" + usb.front()
+                   + "). Such an adapter only prints: it cannot switch the board's clock and data lines one "
+                     "by one. Put the board on a parallel port of the mainboard or of a PCI/PCIe card (both "
+                     "are searched), or use the serial (USB) programmer board.";
+    } else if (ports_.empty()) {
         problem_ = devices.empty()
                        ? "This computer has no parallel port that the system knows of (none under "
                              + roots_.proc.string()
@@ -105,17 +129,33 @@ std::string PpdevPortIO::open_problem(const std::string& path, int error, const 
 
 bool PpdevPortIO::open(Port& p)
 {
+    p.failed_at = std::chrono::steady_clock::now();
     const int fd = ::open(p.device.path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         problem_ = open_problem(p.device.path, errno, roots_);
         return false;
     }
-    if (::ioctl(fd, PPCLAIM) != 0) {
-        problem_ = open_problem(p.device.path, errno, roots_);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        problem_ = error == EWOULDBLOCK
+                       ? p.device.path + " is in use by another RT593 program (a second rt593-lpt or rt593-cli "
+                                         "--interface lpt); close it and try again."
+                       : open_problem(p.device.path, error, roots_);
+        ::close(fd);
+        return false;
+    }
+    if (call_within(claim_limit, [fd] { return ::ioctl(fd, PPCLAIM); }) != 0) {
+        const int error = errno;
+        problem_ = error == ETIMEDOUT
+                       ? p.device.path + " is held by another program or driver and was not given free within "
+                             + std::to_string(claim_limit.count() / 1000)
+                             + " seconds (the printer driver lp, for one: sudo rmmod lp)."
+                       : open_problem(p.device.path, error, roots_);
         ::close(fd);
         return false;
     }
     p.fd = fd;
+    p.failed_at.reset();
     return true;
 }
 
@@ -125,10 +165,16 @@ PpdevPortIO::Port* PpdevPortIO::port_at(std::uint16_t base)
     if (it == ports_.end())
         return nullptr;
     Port& p = it->second;
-    // A port that could not be opened is tried again next time: the module may have been
-    // loaded meanwhile.
-    if (p.fd < 0 && !open(p))
-        return nullptr;
+    // A port that could not be opened is tried again a second later (the module may have
+    // been loaded meanwhile, the other program closed), not at every line change of the
+    // probe that found it unusable.
+    if (p.fd < 0) {
+        constexpr auto retry_after = std::chrono::seconds(1);
+        if (p.failed_at && std::chrono::steady_clock::now() - *p.failed_at < retry_after)
+            return nullptr;
+        if (!open(p))
+            return nullptr;
+    }
     return &p;
 }
 
@@ -160,6 +206,17 @@ std::vector<std::uint16_t> PpdevPortIO::named_bases() const
     if (named_base_)
         return {*named_base_};
     return {};
+}
+
+std::vector<std::uint16_t> PpdevPortIO::reported_bases() const
+{
+    std::vector<std::uint16_t> bases;
+    for (const auto& [base, p] : ports_) {
+        const bool standard = std::find(std::begin(lpt_bases), std::end(lpt_bases), base) != std::end(lpt_bases);
+        if (!standard && base != unreported_base && base != named_base_)
+            bases.push_back(base);
+    }
+    return bases;
 }
 
 std::string PpdevPortIO::describe(std::uint16_t base) const

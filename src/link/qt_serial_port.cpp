@@ -3,6 +3,7 @@
 #include "link/port_holder.h"
 
 #include <QSerialPort>
+#include <QThread>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -31,6 +32,10 @@ OpenResult QtSerialPort::open(const std::string& path)
         r.in_use = true;
         return r;
     }
+    // The port's notifiers belong to the thread that made it: an exchange on another
+    // thread (the bus work runs off the window's thread) gets a port of its own.
+    if (port_->thread() != QThread::currentThread())
+        port_ = std::make_unique<QSerialPort>();
     port_->clearError();
     port_->setPortName(QString::fromStdString(path));
     if (!port_->open(QIODevice::ReadWrite)) {

@@ -48,7 +48,8 @@ public:
     PagerTable& memory() { return memory_; }
     const PagerTable& memory() const { return memory_; }
     EepromFaults faults;
-    // How long storing a page takes.
+    // How long storing a page takes, with no acknowledge meanwhile: by default the write
+    // cycle time tWR (max.) of a 24LC32A, 5 ms, the datasheet's figure for a page.
     std::int64_t write_cycle_us = 5000;
 
     // Counters for tests.

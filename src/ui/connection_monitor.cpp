@@ -1,6 +1,7 @@
 #include "ui/connection_monitor.h"
 
 #include "ui/main_window.h"
+#include "ui/window_thread.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -12,17 +13,22 @@ LinkHooks window_link_hooks(MainWindow& form)
     LinkHooks hooks;
     // The link may outlive the window by a few statements at exit.
     QPointer<MainWindow> window(&form);
+    // The link calls these from the thread of the bus work as well.
     hooks.board_state = [window](BoardState s) {
-        if (window)
-            window->show_board_state(s == BoardState::Connected);
+        on_window_thread(window, [&] {
+            if (window)
+                window->show_board_state(s == BoardState::Connected);
+        });
     };
     hooks.timer = [window](bool run) {
-        if (!window || !window->Timer1)
-            return;
-        if (run)
-            window->Timer1->start();
-        else
-            window->Timer1->stop();
+        on_window_thread(window, [&] {
+            if (!window || !window->Timer1)
+                return;
+            if (run)
+                window->Timer1->start();
+            else
+                window->Timer1->stop();
+        });
     };
     return hooks;
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace rt593 {
 
@@ -26,12 +27,17 @@ PagerCommands::PagerCommands(MainWindow& form, ProgrammerLink& link, GuiOperator
                              std::function<void(const PagerStep&)> step_done)
     : form_(form), link_(link), op_(op)
 {
+    // The operations run off the window's thread; everything they do to the window is
+    // done on its thread.
     OperationHooks hooks;
-    hooks.refresh_after_read = [this](PagerTable& t) { refresh_after_read(t); };
-    hooks.init_ctl = [this](PagerTable& t) { refill_after_contrast(t); };
-    hooks.step_done = std::move(step_done);
-    ops_ = std::make_unique<PagerOperations>(link_, operations_op ? *operations_op : op_, form_.state().program,
-                                             std::move(hooks));
+    hooks.refresh_after_read = [this](PagerTable& t) { on_window_thread(&form_, [&] { refresh_after_read(t); }); };
+    hooks.init_ctl = [this](PagerTable& t) { on_window_thread(&form_, [&] { refill_after_contrast(t); }); };
+    if (step_done)
+        hooks.step_done = [this, done = std::move(step_done)](const PagerStep& step) {
+            on_window_thread(&form_, [&] { done(step); });
+        };
+    window_op_ = std::make_unique<WindowThreadOperator>(operations_op ? *operations_op : op_, &form_);
+    ops_ = std::make_unique<PagerOperations>(link_, *window_op_, form_.state().program, std::move(hooks));
 }
 
 PagerCommands::~PagerCommands()
@@ -55,7 +61,7 @@ void PagerCommands::run(int action)
     window.write_clicked = [this] { write_click(); };
     window.exec();
     // The window has closed: the board goes back to its resting state.
-    link_.park();
+    on_bus([this] { link_.park(); });
     op_.set_view(nullptr);
     window_ = nullptr;
     // The Write button's own work ends with the main window enabled; a window closed by
@@ -63,9 +69,16 @@ void PagerCommands::run(int action)
     set_main_window_enabled(true);
 }
 
+void PagerCommands::on_bus(const std::function<void()>& work)
+{
+    off_window_thread(work);
+}
+
 bool PagerCommands::board_found()
 {
-    return link_.board_for_operation();
+    bool found = false;
+    on_bus([&] { found = link_.board_for_operation(); });
+    return found;
 }
 
 void PagerCommands::finish()
@@ -83,14 +96,15 @@ void PagerCommands::activate()
     ProgrammingWindow& w = *window_;
     AppState& st = form_.state();
     const ProgramState& prog = st.program;
+    // Busy from the search on: the window cannot be closed under the bus work.
+    w.set_busy(true);
     if (!board_found()) {
         finish();
         return;
     }
     switch (prog.pager_action) {
     case action_read:
-        w.set_busy(true);
-        ops_->tbl_readall(st.table, 0, tbl_last);
+        on_bus([&] { ops_->tbl_readall(st.table, 0, tbl_last); });
         break;
     case action_write:
         if (ops_->refuse_write_in_modify_mode())
@@ -98,18 +112,17 @@ void PagerCommands::activate()
         w.lblAuto1->setVisible(prog.auto_increase);
         if (prog.auto_increase) {
             // Nothing is written until the user presses Write.
+            w.set_busy(false);
             w.show_series_controls(true, true);
             w.cmdWrite->setFocus();
             if (waiting)
                 waiting(w);
             return;
         }
-        w.set_busy(true);
-        ops_->write_and_verify(st.table);
+        on_bus([&] { ops_->write_and_verify(st.table); });
         break;
     case action_verify:
-        w.set_busy(true);
-        ops_->verify_pager(st.table);
+        on_bus([&] { ops_->verify_pager(st.table); });
         break;
     default:
         break;
@@ -129,16 +142,17 @@ void PagerCommands::write_click()
     w.set_buttons_enabled(false);
     set_main_window_enabled(false);
     w.lblAuto1->setText(caption + (first_box ? first_box->text() : QString()));
+    w.set_busy(true);
     if (!board_found()) {
         set_main_window_enabled(true);
         finish();
         return;
     }
 
-    w.set_busy(true);
     static CapcodeState no_rows;
     CapcodeState& capcodes = form_.binding() ? form_.binding()->capcode_state() : no_rows;
-    const PagerOperations::SeriesStep step = ops_->write_next_pager(st.table, capcodes);
+    PagerOperations::SeriesStep step;
+    on_bus([&] { step = ops_->write_next_pager(st.table, capcodes); });
     if (step.increase && step.increase->ok())
         show_increased_capcode(capcodes);
     w.set_busy(false);
@@ -154,7 +168,16 @@ void PagerCommands::write_click()
 
 void PagerCommands::check_firmware()
 {
-    ops_->check_firmware();
+    // The window stays live meanwhile, but nothing in it may start another operation on
+    // the board, and Timer1 stays off the board until the check is over.
+    const bool timer_ran = form_.Timer1 && form_.Timer1->isActive();
+    if (timer_ran)
+        form_.Timer1->stop();
+    set_main_window_enabled(false);
+    on_bus([&] { ops_->check_firmware(); });
+    set_main_window_enabled(true);
+    if (timer_ran && form_.Timer1)
+        form_.Timer1->start();
 }
 
 void PagerCommands::refresh_after_read(PagerTable& table)

@@ -6,6 +6,7 @@
 #include "link/operations.h"
 #include "ui/programming_window.h"
 #include "ui/gui_operator.h"
+#include "ui/window_thread.h"
 
 #include <QPointer>
 
@@ -54,10 +55,13 @@ private:
     void refill_after_contrast(PagerTable& table);
     void show_increased_capcode(const CapcodeState& capcodes);
     void set_main_window_enabled(bool enabled);
+    // The link's work off the window's thread (see window_thread.h).
+    void on_bus(const std::function<void()>& work);
 
     MainWindow& form_;
     ProgrammerLink& link_;
     GuiOperator& op_;
+    std::unique_ptr<WindowThreadOperator> window_op_;
     std::unique_ptr<PagerOperations> ops_;
     QPointer<ProgrammingWindow> window_;
 };

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 namespace rt593 {
@@ -29,13 +30,18 @@ QStringList take_simulate_option(const QStringList& arguments, std::optional<std
 
 std::unique_ptr<Clock> window_clock()
 {
-    return std::make_unique<SteadyClock>([] { QCoreApplication::processEvents(); });
+    // Waits on the window's thread let its events run; the bus work's own thread just waits.
+    return std::make_unique<SteadyClock>([] {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            QCoreApplication::processEvents();
+    });
 }
 
 WindowLink::WindowLink(MainWindow& form, const BoardOptions& options, std::unique_ptr<Clock> clock)
     : clock_(clock ? std::move(clock) : window_clock()), op_(&form), form_(&form)
 {
-    setup_ = std::make_unique<BoardSetup>(options, *clock_, tap_, window_link_hooks(form));
+    link_op_ = std::make_unique<WindowThreadOperator>(tap_, &form);
+    setup_ = std::make_unique<BoardSetup>(options, *clock_, *link_op_, window_link_hooks(form));
     if (!setup_->ok()) {
         error_ = QString::fromStdString(setup_->error());
         return;

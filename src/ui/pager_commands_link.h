@@ -66,6 +66,8 @@ private:
     // What the link and the operations talk to: the operator, with the last message kept
     // for the log.
     MessageTap tap_{op_};
+    // The same, answered on the window's thread when the link calls from the bus work's.
+    std::unique_ptr<WindowThreadOperator> link_op_;
     std::unique_ptr<ProgrammingLog> log_;
     std::unique_ptr<StepLogger> step_log_;
     std::unique_ptr<BoardSetup> setup_;

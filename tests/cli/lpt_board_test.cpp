@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace rt593::test {
@@ -82,6 +83,50 @@ TEST_F(LptCli, ABusTraceOnRequest)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// START conditions in a bus trace: the data line falling while the clock is high.
+int starts_in(const std::string& vcd)
+{
+    std::istringstream in(vcd.substr(vcd.find("$enddefinitions")));
+    std::string line;
+    char scl = 'x', sda = 'x';
+    int starts = 0;
+    while (std::getline(in, line)) {
+        if (line.size() != 2)
+            continue;
+        if (line[1] == '!')
+            scl = line[0];
+        if (line[1] == '"') {
+            starts += scl == '1' && sda == '1' && line[0] == '0' ? 1 : 0;
+            sda = line[0];
+        }
+    }
+    return starts;
+}
+
+TEST_F(LptCli, PagedReadsAndFixedWritePausesOnRequest)
+{
+    const fs::path table = dir.path() / "t.tbl";
+    ASSERT_EQ(lpt({"--simulate", "read", "-o", table.string()}).status, 0);
+    const auto starts = [&](std::vector<std::string> args) {
+        const fs::path vcd = dir.path() / "bus.vcd";
+        std::vector<std::string> all{"--simulate", "--bus-trace", vcd.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        const ProgramRun r = lpt(all);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return starts_in(read_text(vcd));
+    };
+    // A page read starts every one of the 256 pages with an address phase (START and a
+    // repeated START); the pass reads them after one.
+    const int one_pass = starts({"read", "-o", table.string()});
+    const int paged = starts({"--paged-read", "read", "-o", table.string()});
+    EXPECT_GE(paged - one_pass, 2 * 255);
+    // Polling asks the busy memory many times after each page; the fixed pause outlasts
+    // its write cycle, so it is asked once.
+    const int polled = starts({"write", table.string()});
+    const int fixed = starts({"--fixed-write-pause", "write", table.string()});
+    EXPECT_GE(polled - fixed, 256);
+}
+
 TEST_F(LptCli, OptionsThatDoNotFitTheBoard)
 {
     struct Case {
@@ -95,6 +140,8 @@ TEST_F(LptCli, OptionsThatDoNotFitTheBoard)
         {{"--lpt", "/dev/parport0", "firmware"}, "--lpt belongs to the parallel-port board"},
         {{"--bus-trace", "b.vcd", "firmware"}, "--bus-trace records the parallel-port board's bus"},
         {{"--interface", "lpt", "--lpt", "/dev/parport0", "--simulate", "firmware"}, "--lpt and --simulate"},
+        {{"--paged-read", "read"}, "--paged-read belongs to the parallel-port board"},
+        {{"--fixed-write-pause", "firmware"}, "--fixed-write-pause belongs to the parallel-port board"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> all{"--passfile", (dir.path() / "pager.dat").string()};

@@ -54,6 +54,39 @@ TEST(ProgramSettings, FixedReadPauseSwitch)
     }
 }
 
+TEST(ProgramSettings, TheParallelPortBoardsOldWays)
+{
+    struct Case {
+        const char* text;
+        bool paged_read;
+        bool fixed_write_pause;
+        const char* problem;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"", false, false, nullptr},
+        {"paged_read = yes\n", true, false, nullptr},
+        {"fixed_write_pause = on\n", false, true, nullptr},
+        {"paged_read = 1\nfixed_write_pause = TRUE\n", true, true, nullptr},
+        {"paged_read = yes\npaged_read = no\n", false, false, nullptr},
+        {"paged_read = pages\n", false, false, "paged_read = pages is not yes or no; the parallel-port board reads in one pass"},
+        {"fixed_write_pause = 10ms\n", false, false,
+         "fixed_write_pause = 10ms is not yes or no; the parallel-port board asks the memory when a page is stored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        write_conf(dir, c.text);
+        const ProgramSettings s = load_program_settings(dir.path());
+        EXPECT_EQ(s.paged_read, c.paged_read);
+        EXPECT_EQ(s.fixed_write_pause, c.fixed_write_pause);
+        EXPECT_FALSE(s.fixed_read_pause);
+        ASSERT_EQ(s.problems.size(), c.problem ? 1u : 0u);
+        if (c.problem) {
+            EXPECT_NE(s.problems[0].find(c.problem), std::string::npos) << s.problems[0];
+        }
+    }
+}
+
 TEST(ProgramSettings, ProgrammingLogPathIsTakenRelativeToTheProgramFolder)
 {
     TempDir dir;
@@ -72,6 +105,8 @@ TEST(ProgramSettings, NoFileMeansTheDefaults)
     TempDir dir;
     const ProgramSettings s = load_program_settings(dir.path());
     EXPECT_FALSE(s.fixed_read_pause);
+    EXPECT_FALSE(s.paged_read);
+    EXPECT_FALSE(s.fixed_write_pause);
     EXPECT_FALSE(s.programming_log);
     EXPECT_TRUE(s.problems.empty());
 }

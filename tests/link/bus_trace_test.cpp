@@ -131,8 +131,8 @@ TEST(BusTrace, AViewerReadsTheLinesOfASingleByteRead)
     }
     const Dump d = parse(read_text(file));
     EXPECT_NE(d.header.find("$timescale 1us $end"), std::string::npos);
-    EXPECT_EQ(d.ids.size(), 3u);
-    for (const char* name : {"SCL", "SDA", "SDA_read"})
+    EXPECT_EQ(d.ids.size(), 2u);
+    for (const char* name : {"SCL", "SDA"})
         EXPECT_TRUE(d.ids.count(name)) << name;
     EXPECT_NE(d.header.find("$var wire 1 ! SCL $end"), std::string::npos);
     EXPECT_TRUE(d.times_rise);
@@ -152,42 +152,57 @@ TEST(BusTrace, AViewerReadsTheLinesOfASingleByteRead)
     EXPECT_GE(scl[scl.size() - 2].t - scl[scl.size() - 3].t, 30);
 }
 
-TEST(BusTrace, ThePagersPasswordNeverShows)
+// Every byte after a START in one list: -1 where a bit was unknown.
+std::vector<int> all_bytes(const Dump& d)
+{
+    std::vector<int> out;
+    for (const auto& frame : sent_bytes(d))
+        out.insert(out.end(), frame.begin(), frame.end());
+    return out;
+}
+
+TEST(BusTrace, ThePagersPasswordsNeverShow)
 {
     TempDir folder;
     const fs::path file = folder.path() / "bus.vcd";
     LptRig rig;
-    rig.eeprom.memory().put_text(mem::rw_password.at, "1A2B3C");
+    PagerTable& memory = rig.eeprom.memory();
+    memory.put_text(mem::rw_password.at, "1A2B3C");
+    for (int i = 0; i < mem::manual_password.length; ++i)
+        memory[mem::manual_password.at + i] = static_cast<std::uint8_t>(8 - 2 * i);
     std::string error;
     {
         auto trace = BusTrace::create(file.string(), rig.port, rig.clock, error);
         ASSERT_TRUE(trace) << error;
         LptLink traced(*trace, rig.clock, rig.op);
         ASSERT_TRUE(traced.lpt_find_board());
-        std::array<std::uint8_t, 6> password{};
-        ASSERT_TRUE(traced.read_cells(mem::rw_password.at, password));
-        EXPECT_EQ(std::string(password.begin(), password.end()), "1A2B3C");
+        // Two cells on either side of each secret.
+        std::array<std::uint8_t, 10> around_rw{};
+        ASSERT_TRUE(traced.read_cells(mem::rw_password.at - 2, around_rw));
+        EXPECT_EQ(std::string(around_rw.begin() + 2, around_rw.end() - 2), "1A2B3C");
+        std::array<std::uint8_t, 8> around_manual{};
+        ASSERT_TRUE(traced.read_cells(mem::manual_password.at - 2, around_manual));
+        // And both written.
+        ASSERT_TRUE(traced.lpt_write_pages(memory, mem::manual_password.at - 2, mem::rw_password.last() + 2));
     }
     const Dump d = parse(read_text(file));
-    // Each of the six reads hides both data signals while its byte passes.
-    int hidden = 0;
-    for (const Change& c : d.changes.at('#'))
-        hidden += c.value == 'x' && c.t > 0 ? 1 : 0;  // not the unknown start of $dumpvars
-    EXPECT_GE(hidden, 6);
-    // No level of SDA_read appears between a hiding and the next address phase: decoding
-    // the clock rises while hidden gives nothing but unknowns.
-    const auto& read = d.changes.at('#');
-    for (std::size_t i = 0; i + 1 < read.size(); ++i) {
-        if (read[i].value != 'x' || read[i].t == 0)
-            continue;
-        // The next visible value comes only after the byte (nine clock rises later).
-        const long long hidden_from = read[i].t, visible_at = read[i + 1].t;
-        int rises = 0;
-        const auto& scl = d.changes.at('!');
-        for (std::size_t k = 1; k < scl.size(); ++k)
-            rises += scl[k].t > hidden_from && scl[k].t < visible_at && scl[k].value == '1' ? 1 : 0;
-        EXPECT_GE(rises, 8);
-    }
+    const std::vector<int> bytes = all_bytes(d);
+    const auto at = [&](int address) { return static_cast<int>(memory[address]); };
+    const auto hidden = [](int n) { return std::vector<int>(static_cast<std::size_t>(n), -1); };
+    // The reads: what lies beside a secret shows as it is, the secret not at all.
+    std::vector<int> rw_read{at(949), at(950)};
+    for (int b : hidden(6))
+        rw_read.push_back(b);
+    rw_read.insert(rw_read.end(), {at(957), at(958)});
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), rw_read.begin(), rw_read.end()), bytes.end());
+    std::vector<int> manual_read{at(874), at(875), -1, -1, -1, -1, at(880), at(881)};
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), manual_read.begin(), manual_read.end()), bytes.end());
+    // The write: 4 + 6 hidden bytes, and none of the secrets' values anywhere.
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), -1), 2 * (6 + 4));
+    const std::vector<int> rw_text{'1', 'A', '2', 'B', '3', 'C'};
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), rw_text.begin(), rw_text.end()), bytes.end());
+    const std::vector<int> manual_digits{8, 6, 4, 2};
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), manual_digits.begin(), manual_digits.end()), bytes.end());
 }
 
 TEST(BusTrace, TheFileIsTheOwnersAndNeverALinksTarget)

@@ -1,8 +1,14 @@
-// The parallel-port link at the bus: search, page read, page write with acknowledge
-// polling, sequential compare and the resting state, against the simulated EEPROM.
+// The parallel-port link at the bus: search, reads in one pass and page by page, page
+// writes that poll for the acknowledge with and without a fixed pause, sequential compare
+// and the resting state, against the simulated EEPROM.
 #include "lpt_test_support.h"
 
+#include "table/memory_map.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace rt593::test {
 namespace {
@@ -56,6 +62,30 @@ TEST(LptSearch, WhereTheBoardSits)
     }
 }
 
+TEST(LptSearch, APortOfACardIsSearchedAfterTheThreeAddresses)
+{
+    // The machine reports a card at 0xD010, where the board sits.
+    struct WithCard final : PortIO {
+        explicit WithCard(PortIO& port) : inner(port) {}
+        std::uint8_t in(std::uint16_t address) override { return inner.in(address); }
+        void out(std::uint16_t address, std::uint8_t value) override { inner.out(address, value); }
+        std::vector<std::uint16_t> reported_bases() const override { return {0x378, 0xD010}; }
+        PortIO& inner;
+    };
+    LptRig rig(SimImage::Factory, std::uint16_t{0xD010});
+    WithCard machine(rig.port);
+    LptLink link(machine, rig.clock, rig.op);
+    ASSERT_TRUE(link.lpt_find_board());
+    std::vector<std::string> searched;
+    for (const SearchReport& r : link.last_search_report())
+        searched.push_back(r.port);
+    EXPECT_EQ(searched, (std::vector<std::string>{"0x378", "0x278", "0x3BC", "0xD010"}));
+    EXPECT_EQ(link.lpt_status_port(), std::uint16_t{0xD011});
+    std::uint8_t v = 0;
+    EXPECT_TRUE(link.lpt_read_byte(2016, v));
+    EXPECT_EQ(v, 'R');
+}
+
 TEST(LptSearch, AFailedSearchNeverLeavesThePortOnAnAddressWithoutABoard)
 {
     LptRig rig(SimImage::Factory, std::uint16_t{0x278});
@@ -88,6 +118,54 @@ TEST(LptSearch, TheTickRewritesTheRestingStateAndLeavesTheShadow)
     EXPECT_EQ(rig.clock.waits.back(), 100);
 }
 
+TEST(LptSearch, TheTickStaysOffTheBusWhileAnOperationRuns)
+{
+    // The waits of an operation let the window's events run, Timer1's tick among them;
+    // a tick there once made Check Firmware's probe fail now and then.
+    LptRig rig;
+    int ticks = 0;
+    int ticks_that_wrote = 0;
+    rig.clock.during_wait = [&] {
+        const long before = rig.port.writes();
+        rig.link.timer_tick();
+        ++ticks;
+        ticks_that_wrote += rig.port.writes() != before ? 1 : 0;
+    };
+    ASSERT_TRUE(rig.found());
+    std::array<std::uint8_t, 4> record{};
+    EXPECT_TRUE(rig.link.read_cells(mem::version_record.at, record));
+    EXPECT_TRUE(rig.link.lpt_write_pages(pattern(5), 0, 63));
+    EXPECT_TRUE(rig.link.lpt_compare(pattern(5), 0, 63));
+    EXPECT_GE(ticks, 12);
+    EXPECT_EQ(ticks_that_wrote, 0);
+    // Between operations it rewrites the resting state as before.
+    const long before = rig.port.writes();
+    rig.link.timer_tick();
+    EXPECT_EQ(rig.port.writes(), before + 1);
+}
+
+TEST(LptSearch, TheTickOfAnotherThreadWaitsForNoOperation)
+{
+    LptRig rig;
+    ASSERT_TRUE(rig.found());
+    std::atomic<bool> inside{false};
+    std::atomic<bool> leave{false};
+    // The operation holds the bus in one of its waits until the tick has been tried.
+    rig.clock.during_wait = [&] {
+        inside = true;
+        while (!leave)
+            std::this_thread::yield();
+    };
+    std::thread operation([&] { rig.link.lpt_park(); });
+    while (!inside)
+        std::this_thread::yield();
+    const long before = rig.port.writes();
+    rig.link.timer_tick();
+    EXPECT_EQ(rig.port.writes(), before);
+    leave = true;
+    operation.join();
+}
+
 // ---- primitives -----------------------------------------------------------------------
 
 TEST(LptBus, DelaysPerByte)
@@ -107,29 +185,65 @@ TEST(LptBus, DelaysPerByte)
 
 // ---- reads ----------------------------------------------------------------------------
 
-TEST(LptRead, WholeMemoryPageByPage)
+constexpr LptProtocol one_pass{};
+constexpr LptProtocol paged{.paged_read = true};
+constexpr LptProtocol fixed_pause{.fixed_write_pause = true};
+
+TEST(LptRead, WholeMemoryInOnePassOrPageByPage)
 {
-    LptRig rig;
-    ASSERT_TRUE(rig.found());
-    rig.eeprom.memory() = pattern(3);
-    PagerTable table;
-    const int stops_before = rig.eeprom.stops();
-    ASSERT_TRUE(rig.link.lpt_read_pages(table, 0, tbl_last));
-    EXPECT_EQ(table, rig.eeprom.memory());
-    // The bar moves at the last byte of every page but the memory's last.
-    std::vector<int> positions = every_page(15);
-    positions.pop_back();
-    EXPECT_EQ(rig.op.positions, positions);
     std::vector<EepromTransfer> pages;
     for (int a = 0; a < tbl_size; a += 16)
         pages.push_back({'r', a, 16});
-    EXPECT_EQ(rig.eeprom.transfers(), pages);
-    // Pages follow each other with repeated STARTs; one STOP ends the read.
-    EXPECT_EQ(rig.eeprom.stops() - stops_before, 1);
-    EXPECT_TRUE(rig.op.shown.empty());
+    struct Case {
+        const char* name;
+        LptProtocol protocol;
+        std::vector<EepromTransfer> reads;
+        long delays;  // the bus delays of the whole read
+    };
+    constexpr long address_phase = 3 + 27 * 3 + 3 + 27;
+    const Case cases[] = {
+        {"one pass", one_pass, {{'r', 0, tbl_size}}, address_phase + 19L * tbl_size + 3},
+        {"page by page", paged, pages, 256 * address_phase + 19L * tbl_size + 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LptRig rig(SimImage::Factory, std::uint16_t{0x378}, nullptr, c.protocol);
+        ASSERT_TRUE(rig.found());
+        rig.eeprom.memory() = pattern(3);
+        PagerTable table;
+        const int stops_before = rig.eeprom.stops();
+        const long delays_before = rig.clock.delays;
+        ASSERT_TRUE(rig.link.lpt_read_pages(table, 0, tbl_last));
+        EXPECT_EQ(table, rig.eeprom.memory());
+        EXPECT_EQ(rig.clock.delays - delays_before, c.delays);
+        // The bar moves at the last byte of every page but the memory's last.
+        std::vector<int> positions = every_page(15);
+        positions.pop_back();
+        EXPECT_EQ(rig.op.positions, positions);
+        EXPECT_EQ(rig.eeprom.transfers(), c.reads);
+        // Pages follow each other with repeated STARTs; one STOP ends the read.
+        EXPECT_EQ(rig.eeprom.stops() - stops_before, 1);
+        EXPECT_TRUE(rig.op.shown.empty());
+    }
 }
 
-TEST(LptRead, RangesThatStartInsideAPageOrEndOnOne)
+TEST(LptRead, OnePassRangesAreOneTransferWhereverTheyStartAndEnd)
+{
+    for (const auto& [strt, stp] : {std::pair{8, 40}, {100, 100}, {0, 32}, {4080, tbl_last}, {tbl_last, tbl_last}}) {
+        SCOPED_TRACE(testing::Message() << strt << ".." << stp);
+        LptRig rig;
+        ASSERT_TRUE(rig.found());
+        rig.eeprom.memory() = pattern(9);
+        PagerTable table = pattern(200);
+        const PagerTable before = table;
+        ASSERT_TRUE(rig.link.lpt_read_pages(table, strt, stp));
+        for (int a = 0; a < tbl_size; ++a)
+            ASSERT_EQ(table[a], a >= strt && a <= stp ? rig.eeprom.memory()[a] : before[a]) << a;
+        EXPECT_EQ(rig.eeprom.transfers(), (std::vector<EepromTransfer>{{'r', strt, stp - strt + 1}}));
+    }
+}
+
+TEST(LptRead, PagedRangesThatStartInsideAPageOrEndOnOne)
 {
     struct Case {
         int strt, stp;
@@ -143,7 +257,7 @@ TEST(LptRead, RangesThatStartInsideAPageOrEndOnOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.strt << ".." << c.stp);
-        LptRig rig;
+        LptRig rig(SimImage::Factory, std::uint16_t{0x378}, nullptr, paged);
         ASSERT_TRUE(rig.found());
         rig.eeprom.memory() = pattern(9);
         PagerTable table = pattern(200);
@@ -178,21 +292,54 @@ TEST(LptRead, SelectCodesNotAcknowledged)
     }
 }
 
-TEST(LptRead, SingleBytesStopAtTheFirstFailure)
+TEST(LptRead, SmallReadsInOnePassOrByteByByte)
 {
-    LptRig rig;
-    ASSERT_TRUE(rig.found());
-    rig.eeprom.faults.ignored_selects = 100;
-    std::array<std::uint8_t, 6> out{};
-    EXPECT_FALSE(rig.link.read_cells(951, out));
-    EXPECT_EQ(rig.op.texts(), std::vector<std::string>{"Read error!"});
+    for (const bool by_byte : {false, true}) {
+        SCOPED_TRACE(by_byte ? "byte by byte" : "one pass");
+        LptRig rig(SimImage::Factory, std::uint16_t{0x378}, nullptr, {.paged_read = by_byte});
+        ASSERT_TRUE(rig.found());
+        rig.eeprom.memory().put_text(951, "1A2B3C");
+        std::array<std::uint8_t, 6> out{};
+        ASSERT_TRUE(rig.link.read_cells(951, out));
+        EXPECT_EQ(std::string(out.begin(), out.end()), "1A2B3C");
+        EXPECT_EQ(rig.eeprom.transfers().size(), by_byte ? 6u : 1u);
+
+        // Both stop at the first failure and say so once.
+        rig.eeprom.faults.ignored_selects = 100;
+        EXPECT_FALSE(rig.link.read_cells(951, out));
+        EXPECT_EQ(rig.op.texts(), std::vector<std::string>{"Read error!"});
+        EXPECT_EQ(rig.port.data_register(), 0xFE);
+    }
 }
 
 // ---- writes ---------------------------------------------------------------------------
 
-TEST(LptWrite, WholeMemoryInPagesWithAPauseAfterEach)
+TEST(LptWrite, WholeMemoryPollingUntilEachPageIsStored)
 {
     LptRig rig;
+    ASSERT_TRUE(rig.found());
+    rig.link.set_bit_delay_us(30);
+    const PagerTable image = pattern(11);
+    const std::int64_t t0 = rig.clock.us;
+    ASSERT_TRUE(rig.link.lpt_write_pages(image, 0, tbl_last));
+    EXPECT_EQ(rig.eeprom.memory(), image);
+    EXPECT_EQ(rig.eeprom.pages_written(), 256);
+    EXPECT_TRUE(rig.clock.sleeps.empty());
+    EXPECT_EQ(rig.op.positions, every_page(0));
+    EXPECT_TRUE(rig.op.shown.empty());
+    // The memory was really busy after every page, the last one included (the compare
+    // that follows must find it listening) ...
+    EXPECT_GE(rig.eeprom.unacknowledged_selects(), 256);
+    EXPECT_FALSE(rig.eeprom.busy());
+    // ... and each wait ended within one try of the select code after the memory was done.
+    const std::int64_t page_us = (3 + 27 * 3 + 27 * 16 + 3) * 30;
+    const std::int64_t poll_us = (3 + 27) * 30;
+    EXPECT_LE(rig.clock.us - t0, 256 * (page_us + rig.eeprom.write_cycle_us + poll_us));
+}
+
+TEST(LptWrite, WholeMemoryInPagesWithAFixedPauseAfterEach)
+{
+    LptRig rig(SimImage::Factory, std::uint16_t{0x378}, nullptr, fixed_pause);
     ASSERT_TRUE(rig.found());
     const PagerTable image = pattern(11);
     ASSERT_TRUE(rig.link.lpt_write_pages(image, 0, tbl_last));
@@ -208,7 +355,7 @@ TEST(LptWrite, WholeMemoryInPagesWithAPauseAfterEach)
 
 TEST(LptWrite, AcknowledgePollingWaitsForASlowMemory)
 {
-    LptRig rig;
+    LptRig rig(SimImage::Factory, std::uint16_t{0x378}, nullptr, fixed_pause);
     ASSERT_TRUE(rig.found());
     rig.link.set_bit_delay_us(30);
     rig.eeprom.write_cycle_us = 12'000;  // longer than the 10 ms pause
@@ -218,6 +365,46 @@ TEST(LptWrite, AcknowledgePollingWaitsForASlowMemory)
     EXPECT_EQ(rig.eeprom.pages_written(), 4);
     // Each of the three later pages polled until the memory had stored the one before.
     EXPECT_GE(rig.eeprom.unacknowledged_selects(), 3);
+}
+
+TEST(LptWrite, ThePollingTriesOnceMoreAfterItsDeadline)
+{
+    // The program is held up (another process, a slow machine) for 600 ms right after the
+    // memory's first refusal: the memory has long finished, the deadline has passed.
+    for (const LptProtocol protocol : {one_pass, fixed_pause}) {
+        SCOPED_TRACE(protocol.fixed_write_pause ? "fixed pause" : "polled");
+        LptRig rig(SimImage::Factory, std::uint16_t{0x378}, nullptr, protocol);
+        ASSERT_TRUE(rig.found());
+        rig.eeprom.write_cycle_us = 12'000;  // longer than the fixed pause as well
+        bool held_up = false;
+        rig.clock.after_delay = [&] {
+            if (!held_up && rig.eeprom.unacknowledged_selects() == 1) {
+                held_up = true;
+                rig.clock.us += 600'000;
+            }
+        };
+        const PagerTable image = pattern(15);
+        EXPECT_TRUE(rig.link.lpt_write_pages(image, 0, 31));
+        EXPECT_TRUE(held_up);
+        EXPECT_TRUE(rig.op.shown.empty());
+        EXPECT_EQ(rig.eeprom.pages_written(), 2);
+    }
+}
+
+TEST(LptWrite, APolledWriteWaitsForTheLastPageToo)
+{
+    // The memory never comes back from storing the only page: polling says so; the fixed
+    // pause cannot know.
+    for (const LptProtocol protocol : {one_pass, fixed_pause}) {
+        SCOPED_TRACE(protocol.fixed_write_pause ? "fixed pause" : "polled");
+        LptRig rig(SimImage::Factory, std::uint16_t{0x378}, nullptr, protocol);
+        ASSERT_TRUE(rig.found());
+        rig.eeprom.write_cycle_us = 2'000'000;
+        const bool ok = rig.link.lpt_write_pages(pattern(16), 0, 15);
+        EXPECT_EQ(ok, protocol.fixed_write_pause);
+        EXPECT_EQ(rig.op.texts(), ok ? std::vector<std::string>{} : std::vector<std::string>{"Write error!"});
+        EXPECT_EQ(rig.eeprom.pages_written(), 1);
+    }
 }
 
 TEST(LptWrite, WriteErrors)
@@ -233,9 +420,10 @@ TEST(LptWrite, WriteErrors)
         {"data bytes no longer acknowledged", [](LptRig& r) { r.eeprom.faults.acknowledged_data_bytes = 40; }, 2},
         {"select never acknowledged", [](LptRig& r) { r.eeprom.faults.ignored_selects = 1'000'000; }, 0},
     };
+    for (const LptProtocol protocol : {one_pass, fixed_pause})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LptRig rig;
+        SCOPED_TRACE(testing::Message() << c.name << (protocol.fixed_write_pause ? ", fixed pause" : ", polled"));
+        LptRig rig(SimImage::Factory, std::uint16_t{0x378}, nullptr, protocol);
         ASSERT_TRUE(rig.found());
         c.arrange(rig);
         const std::int64_t t0 = rig.clock.us;

@@ -11,6 +11,7 @@
 #include "sim/sim_parallel_port.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     {
         us += std::max<std::int64_t>(d, 1);
         ++delays;
+        if (after_delay)
+            after_delay();
     }
     void sleep_ms(std::int64_t ms) override
     {
@@ -36,6 +39,9 @@ public:
     {
         us += ms * 1000;
         waits.push_back(ms);
+        // What the window's event loop would run meanwhile (its timer, for one).
+        if (during_wait)
+            during_wait();
     }
     void calibrate_delay() override { ++calibrations; }
 
@@ -44,15 +50,18 @@ public:
     std::vector<std::int64_t> sleeps;
     std::vector<std::int64_t> waits;
     int calibrations = 0;
+    std::function<void()> after_delay;
+    std::function<void()> during_wait;
 };
 
 // The board on 0x378 with the factory image (unless told otherwise) and the link over it.
 // The link tells `person` (the rig's own recorder unless another is given).
 struct LptRig {
     explicit LptRig(SimImage image = SimImage::Factory, std::optional<std::uint16_t> base = std::uint16_t{0x378},
-                    Operator* person = nullptr)
+                    Operator* person = nullptr, LptProtocol protocol = {})
         : eeprom(SimBoard(image).memory(), clock), port(eeprom, base), link(port, clock, person ? *person : op)
     {
+        link.set_protocol(protocol);
     }
     // The search, as the programming window starts its work.
     bool found() { return link.lpt_find_board(); }

@@ -22,7 +22,7 @@ struct LptOps {
         EXPECT_TRUE(rig.found());
         rig.eeprom.forget_transfers();
     }
-    // The single-byte reads and page reads the memory saw, in order.
+    // The reads the memory saw, in order.
     std::vector<EepromTransfer> reads() const
     {
         std::vector<EepromTransfer> out;
@@ -46,20 +46,15 @@ struct LptOps {
     int init_ctls = 0;
 };
 
-std::vector<EepromTransfer> single_bytes(int from, int count)
+// The small reads of the checks: one sequential read each.
+std::vector<EepromTransfer> cells_read(int from, int count)
 {
-    std::vector<EepromTransfer> out;
-    for (int a = from; a < from + count; ++a)
-        out.push_back({'r', a, 1});
-    return out;
+    return {{'r', from, count}};
 }
 
-std::vector<EepromTransfer> all_pages()
+std::vector<EepromTransfer> whole_memory_read()
 {
-    std::vector<EepromTransfer> out;
-    for (int a = 0; a < tbl_size; a += 16)
-        out.push_back({'r', a, 16});
-    return out;
+    return {{'r', 0, tbl_size}};
 }
 
 std::vector<EepromTransfer> operator+(std::vector<EepromTransfer> a, const std::vector<EepromTransfer>& b)
@@ -78,7 +73,7 @@ TEST(LptOperations, ReadAtLevelZeroReadsNoModelText)
     PagerTable table = marked_table(1);
     EXPECT_TRUE(t.ops->tbl_readall(table, 0, tbl_last));
     EXPECT_EQ(table, t.memory());
-    EXPECT_EQ(t.reads(), all_pages());
+    EXPECT_EQ(t.reads(), whole_memory_read());
     EXPECT_EQ(t.op.texts(), std::vector<std::string>{"Read success!"});
     EXPECT_EQ(t.op.maximum, 4063);
     EXPECT_EQ(t.refreshes, 1);
@@ -95,7 +90,7 @@ TEST(LptOperations, RestrictedReadChecksTheModelCodeOnlyAndBeforeTheBar)
     EXPECT_FALSE(t.ops->tbl_readall(table, 0, tbl_last));
     EXPECT_EQ(t.op.texts(), std::vector<std::string>{"This pager is not RT593 !"});
     EXPECT_TRUE(t.op.statuses.empty());  // refused before "Reading Now......."
-    EXPECT_EQ(t.reads(), single_bytes(mem::model_text.at, 6));
+    EXPECT_EQ(t.reads(), cells_read(mem::model_text.at, 6));
     EXPECT_TRUE(t.state.transfer_failed);
     EXPECT_EQ(table, before);
 
@@ -105,7 +100,7 @@ TEST(LptOperations, RestrictedReadChecksTheModelCodeOnlyAndBeforeTheBar)
     v.memory().put_text(mem::model_text.at, "RT593 VAB.CD");
     prompt_checksum(v.memory());
     EXPECT_TRUE(v.ops->tbl_readall(table, 0, tbl_last));
-    EXPECT_EQ(v.reads(), single_bytes(mem::model_text.at, 6) + all_pages());
+    EXPECT_EQ(v.reads(), cells_read(mem::model_text.at, 6) + whole_memory_read());
 
     LptOps e(SimImage::Erased);
     e.restrict_to(1, false);
@@ -157,7 +152,7 @@ TEST(LptOperations, WriteAtLevelZeroKeepsTheRecordWritesPagesAndComparesOnce)
     EXPECT_TRUE(std::equal(record.begin(), record.end(), table.cells().begin() + mem::version_record.at));
     EXPECT_EQ(table[mem::write_marker.at], 1);
     EXPECT_TRUE(prompt_checksum_ok(table));
-    EXPECT_EQ(t.reads(), (single_bytes(mem::version_record.at, 4) + std::vector<EepromTransfer>{{'r', 0, tbl_size}}));
+    EXPECT_EQ(t.reads(), (cells_read(mem::version_record.at, 4) + std::vector<EepromTransfer>{{'r', 0, tbl_size}}));
     EXPECT_EQ(t.rig.eeprom.pages_written(), 256);
     EXPECT_EQ(t.op.texts(), std::vector<std::string>{"Verify Success!"});
 }
@@ -195,15 +190,15 @@ TEST(LptOperations, RestrictedWriteReadsTheContrastOnlyWhenItIsKept)
         PagerTable table = marked_table(7);
         table[mem::contrast.at] = 0x53;
         EXPECT_TRUE(t.ops->write_and_verify(table));
-        const auto contrast = moved ? std::vector<EepromTransfer>{} : single_bytes(mem::contrast.at, 1);
-        EXPECT_EQ(t.reads(), (single_bytes(mem::model_text.at, 6) + contrast + single_bytes(mem::version_record.at, 4)
+        const auto contrast = moved ? std::vector<EepromTransfer>{} : cells_read(mem::contrast.at, 1);
+        EXPECT_EQ(t.reads(), (cells_read(mem::model_text.at, 6) + contrast + cells_read(mem::version_record.at, 4)
                               + std::vector<EepromTransfer>{{'r', 0, tbl_size}}));
         EXPECT_EQ(table[mem::contrast.at], moved ? 0x53 : 0x5B);
         EXPECT_EQ(t.init_ctls, moved ? 0 : 1);
     }
 }
 
-TEST(LptOperations, PagerPasswordIsReadByteByByte)
+TEST(LptOperations, PagerPasswordIsReadInOnePass)
 {
     LptOps t;
     t.restrict_to(1, true);
@@ -211,7 +206,7 @@ TEST(LptOperations, PagerPasswordIsReadByteByByte)
     t.memory().put_text(mem::rw_password.at, "1A2B3C");
     t.op.passwords = {std::string("1A2B3C")};
     EXPECT_TRUE(t.ops->verify(t.memory(), 0, tbl_last));
-    EXPECT_EQ(t.reads(), (single_bytes(mem::rw_password.at, 6) + std::vector<EepromTransfer>{{'r', 0, tbl_size}}));
+    EXPECT_EQ(t.reads(), (cells_read(mem::rw_password.at, 6) + std::vector<EepromTransfer>{{'r', 0, tbl_size}}));
     EXPECT_EQ(t.op.password_asks(), 1);
 }
 
@@ -250,7 +245,7 @@ TEST(LptOperations, CheckFirmwareSearchesThenReadsFourBytes)
     const auto record = make_version_record(23);
     std::copy(record.begin(), record.end(), t.memory().cells().begin() + mem::version_record.at);
     EXPECT_EQ(t.ops->check_firmware(), std::optional<std::string>("The version is 2.3"));
-    EXPECT_EQ(t.reads(), single_bytes(mem::version_record.at, 4));
+    EXPECT_EQ(t.reads(), cells_read(mem::version_record.at, 4));
 }
 
 TEST(LptOperations, CheckFirmwareWithoutABoardSaysSoAndGoesOn)

@@ -4,7 +4,14 @@
 
 #include "files/temp_dir.h"
 
+#include "link/bounded_call.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -122,6 +129,81 @@ TEST(PpdevPortIO, WhatEachFailureToOpenSays)
     // The group named is the one that owns the device file.
     const std::string denied = PpdevPortIO::open_problem(node, EACCES, sys.roots);
     EXPECT_NE(denied.find("log in again"), std::string::npos);
+}
+
+TEST(PpdevPortIO, ASecondRt593ProgramOnThePortIsToldAtOnce)
+{
+    FakeSystem sys;
+    sys.proc_port("parport0", "888\t1912\n");
+    sys.dev_node("parport0");
+    const std::string node = (sys.roots.dev / "parport0").string();
+    // The other program holds the port's lock.
+    const int other = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    PpdevPortIO io(std::nullopt, list_parports(sys.roots), sys.roots);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(io.in(0x379), 0xFF);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, PpdevPortIO::claim_limit);
+    EXPECT_EQ(io.problem(), node + " is in use by another RT593 program (a second rt593-lpt or rt593-cli "
+                                   "--interface lpt); close it and try again.");
+    ::close(other);
+}
+
+TEST(PpdevPortIO, CardsAreSearchedAfterTheStandardAddresses)
+{
+    FakeSystem sys;
+    sys.proc_port("parport0", "888\t1912\n");
+    sys.proc_port("parport1", "53264\t53248\n");  // 0xD010, a PCIe card
+    sys.proc_port("parport2", "49152\t0\n");      // 0xC000
+    const PpdevPortIO io(std::nullopt, list_parports(sys.roots), sys.roots);
+    EXPECT_EQ(io.reported_bases(), (std::vector<std::uint16_t>{0xC000, 0xD010}));
+    EXPECT_EQ(io.describe(0xD010), "0xD010 (" + (sys.roots.dev / "parport1").string() + ")");
+    // A named card is searched first and not again.
+    const PpdevPortIO named((sys.roots.dev / "parport1").string(), list_parports(sys.roots), sys.roots);
+    EXPECT_EQ(named.named_bases(), std::vector<std::uint16_t>{0xD010});
+    EXPECT_EQ(named.reported_bases(), std::vector<std::uint16_t>{0xC000});
+}
+
+TEST(PpdevPortIO, AUsbToParallelAdapterAloneIsNamedAndExplained)
+{
+    FakeSystem sys;
+    fs::create_directories(sys.roots.dev / "usb");
+    std::ofstream(sys.roots.dev / "usb" / "lp0") << "";
+    const PpdevPortIO io(std::nullopt, list_parports(sys.roots), sys.roots);
+    EXPECT_NE(io.problem().find("USB-to-parallel adapter (" + (sys.roots.dev / "usb" / "lp0").string() + ")"),
+              std::string::npos)
+        << io.problem();
+    EXPECT_NE(io.problem().find("cannot switch the board's clock and data lines one by one"), std::string::npos);
+    EXPECT_NE(io.problem().find("PCI/PCIe card"), std::string::npos);
+
+    // Beside a real port it is no matter.
+    sys.proc_port("parport0", "888\t1912\n");
+    const PpdevPortIO with_port(std::nullopt, list_parports(sys.roots), sys.roots);
+    EXPECT_EQ(with_port.problem().find("USB-to-parallel"), std::string::npos);
+}
+
+TEST(BoundedCall, ASleepingCallIsEndedAtItsLimit)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    char c = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    // Nothing is ever written: the read sleeps until the timer ends it.
+    const int r = call_within(std::chrono::milliseconds(200), [&] { return static_cast<int>(::read(fds[0], &c, 1)); });
+    const int error = errno;
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(error, ETIMEDOUT);
+    EXPECT_GE(took, std::chrono::milliseconds(200));
+    // A call that has its answer returns it, errno and all.
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);
+    EXPECT_EQ(call_within(std::chrono::milliseconds(200), [&] { return static_cast<int>(::read(fds[0], &c, 1)); }), 1);
+    EXPECT_EQ(c, 'x');
+    EXPECT_EQ(call_within(std::chrono::milliseconds(200), [] { return ::close(-1); }), -1);
+    EXPECT_EQ(errno, EBADF);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 }  // namespace

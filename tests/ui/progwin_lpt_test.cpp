@@ -40,6 +40,27 @@ TEST(ProgWinLpt, StartUpFindsTheBoardAndLeavesTheBusResting)
     EXPECT_EQ(w.parallel_board().data_register(), 0xFE);
 }
 
+TEST(ProgWinLpt, TheBusWorkNeverRunsOnTheWindowsThread)
+{
+    LptWin w;
+    ASSERT_TRUE(w.start());
+    auto& clock = dynamic_cast<PumpingClock&>(w.link->clock());
+    clock.window_thread_delays = 0;
+    clock.other_thread_delays = 0;
+    w.form().mnuEntire->trigger();  // read
+    w.form().set_write_mode(true);
+    w.form().mnuEB->trigger();      // write and verify
+    w.form().mnuFirmware->trigger();
+    EXPECT_EQ(w.log->texts(), (std::vector<QString>{QStringLiteral("Read success!"), QStringLiteral("Verify Success!"),
+                                                    QStringLiteral("The version is 2.3")}));
+    // Every line change of these was waited for by the bus work's own thread; the window
+    // went on with its events meanwhile.
+    EXPECT_EQ(clock.window_thread_delays, 0);
+    EXPECT_GT(clock.other_thread_delays, 3 * 19 * tbl_size);
+    EXPECT_TRUE(w.form().centralWidget()->isEnabled());
+    EXPECT_TRUE(w.form().Timer1->isActive());
+}
+
 TEST(ProgWinLpt, ReadWriteAndVerifyThroughTheWindow)
 {
     LptWin w;

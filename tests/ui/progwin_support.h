@@ -6,6 +6,10 @@
 #include "ui_test_support.h"
 
 #include "link/clock.h"
+
+#include <QThread>
+
+#include <atomic>
 #include "settings/capcodes.h"
 #include "ui/programming_window.h"
 #include "ui/gui_operator.h"
@@ -21,18 +25,31 @@
 
 namespace rt593::test {
 
-// Time moves only when waited on, and every wait lets the window's events run, so a
+// Time moves only when waited on, and every wait on the window's thread lets its events run, so a
 // 5-second timeout or a 300 ms read pause costs no real time.
 class PumpingClock final : public Clock {
 public:
-    std::int64_t now_ms() override { return t; }
-    void delay_us(std::int64_t us) override { t += us / 1000; }
+    std::int64_t now_ms() override { return us / 1000; }
+    std::int64_t now_us() override { return us; }
+    // A bus delay costs at least a microsecond, as on a real counter: a memory busy
+    // storing a page is done after so many of them.
+    void delay_us(std::int64_t d) override
+    {
+        us += d > 0 ? d : 1;
+        ++(on_window_thread() ? window_thread_delays : other_thread_delays);
+    }
+    static bool on_window_thread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
     void wait_ms(std::int64_t ms) override
     {
-        t += ms > 0 ? ms : 0;
-        QCoreApplication::processEvents();
+        us += ms > 0 ? ms * 1000 : 0;
+        // The bus work's own thread just waits; the window's thread lets its events run.
+        if (on_window_thread())
+            QCoreApplication::processEvents();
     }
-    std::int64_t t = 1'000'000;
+    std::atomic<std::int64_t> us = 1'000'000'000;
+    // Bus delays, by the thread that waited them: the bus work's own, or the window's.
+    std::atomic<long> window_thread_delays = 0;
+    std::atomic<long> other_thread_delays = 0;
 };
 
 // One message box or question, and the programming window as it was when it came up.
