@@ -28,7 +28,7 @@ QString from_std(const std::string& text) { return QString::fromStdString(text);
 
 void MainWindow::file_export()
 {
-    const QString path = choose_document_file(this, true, state_.app_folder);
+    const QString path = choose_document_file(this, true, user_folder());
     if (path.isEmpty())
         return;  // cancelled
     if (QFileInfo::exists(path) && !ask_yes_no(this, from_std(overwrite_question()), Icon::None))
@@ -44,7 +44,7 @@ void MainWindow::file_export()
 
 void MainWindow::file_import()
 {
-    const QString path = choose_document_file(this, false, state_.app_folder);
+    const QString path = choose_document_file(this, false, user_folder());
     if (path.isEmpty())
         return;  // cancelled
     const std::filesystem::path file = to_fs_path(path);
