@@ -115,6 +115,10 @@ std::optional<AccessSettings> authenticate(const PagerOptions& options)
         const StartupPasswordCheck check = check_startup_password(*entered, master.password, passfile);
         if (check.accepted())
             return check.access;
+        if (check.file_unusable()) {
+            std::cerr << password_file_help(check, passfile) << '\n';
+            return std::nullopt;
+        }
         std::cerr << check.message << '\n';
         if (!check.detail.empty())
             print_error(check.detail);
