@@ -88,7 +88,7 @@ if(RT593_HELP2MAN)
     set(page ${rt593_generated}/${program}.1)
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-              ${RT593_HELP2MAN} --no-info --no-discard-stderr --section=1
+              ${RT593_HELP2MAN} --no-info --no-discard-stderr --section=1 --version-string=${PROJECT_VERSION}
               --name=${rt593_man_name_${program}}
               --include=${CMAKE_CURRENT_LIST_DIR}/man-common.h2m
               --output=${page} $<TARGET_FILE:${program}>
@@ -124,10 +124,11 @@ set(CPACK_PACKAGE_CONTACT "${RT593_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RT593_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programmer for the Norvale RT593 alphanumeric pager")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Reads, edits, writes and verifies the configuration of RT593 pagers through a USB "
-  "or parallel-port programmer board, keeps configurations in table files and makes "
-  "setup disks for restricted users. Includes the command-line tool rt593-cli and "
-  "rt593-boardsim, a simulated programmer board on a pseudo-terminal.")
+  "Reads, edits, writes and verifies the configuration of RT593 pagers through\n"
+  "a USB or parallel-port programmer board, keeps configurations in table files\n"
+  "and makes setup disks for restricted users. Includes the command-line tool\n"
+  "rt593-cli and rt593-boardsim, a simulated programmer board on a\n"
+  "pseudo-terminal.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES TRUE)

@@ -126,6 +126,14 @@ int run(const Args& o)
     request.read_password_on = !o.has("--no-read-password");
 
     TerminalSetup terminal(o.has("--yes"));
+    // An installed program keeps "pager1.dat" and the default disk folder in the user's
+    // data folder, which a first run has yet to make.
+    if (file_places().installed()) {
+        if (const std::string problem = prepare_user_folder(file_places()); !problem.empty()) {
+            print_error(problem);
+            return exit_failed;
+        }
+    }
     SetupDisk disk(file_places());
     if (const auto to = o.value("--to")) {
         if (to->empty())

@@ -90,8 +90,8 @@ TEST_F(Installer, ThePackageHoldsTheProgramsLinksDesktopEntriesIconAndItsDepende
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
 
     const std::string postinst = run_ok("/usr/bin/dpkg-deb", {"--info", deb.string(), "postinst"});
-    EXPECT_NE(postinst.find("adduser USER dialout"), std::string::npos) << postinst;
-    EXPECT_NE(postinst.find("adduser USER lp"), std::string::npos) << postinst;
+    EXPECT_NE(postinst.find("usermod -a -G dialout USER"), std::string::npos) << postinst;
+    EXPECT_NE(postinst.find("usermod -a -G lp USER"), std::string::npos) << postinst;
 }
 
 TEST_F(Installer, TheDisksInstallerPutsThePackageAndTheDisksPasswordInPlace)
