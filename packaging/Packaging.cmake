@@ -13,13 +13,17 @@
 # The package of a release comes from a Release build (README, "Install"): the
 # hardening flags of the top-level CMakeLists.txt apply there.
 
-include(GNUInstallDirs)
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+# Build trees configured for the earlier layout below "/" move to /usr.
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT OR CMAKE_INSTALL_PREFIX STREQUAL "/")
   set(CMAKE_INSTALL_PREFIX "/usr" CACHE PATH "Where the programs install" FORCE)
 endif()
+# The folders below the prefix, as Debian has them (fixed: the programs look for
+# lib/rt593 and etc/rt593 beside their bin folder, file_places.h).
+set(rt593_bin_dir bin)
+set(rt593_share_dir share)
 
 set(rt593_programs rt593 rt593-lpt rt593-cli rt593-boardsim)
-set(rt593_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/rt593)
+set(rt593_doc_dir ${rt593_share_dir}/doc/rt593)
 set(rt593_generated ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${rt593_generated})
 
@@ -54,10 +58,10 @@ endif()
 set(RT593_MAINTAINER "RT593 programmer maintainers <maintainers@users.noreply.c-seed-dba91de9.example>"
     CACHE STRING "Maintainer field of the package and its changelog")
 
-install(TARGETS ${rt593_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${rt593_programs} RUNTIME DESTINATION ${rt593_bin_dir})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/rt593.desktop ${CMAKE_CURRENT_LIST_DIR}/rt593-lpt.desktop
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/rt593.svg DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+        DESTINATION ${rt593_share_dir}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/rt593.svg DESTINATION ${rt593_share_dir}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${rt593_doc_dir})
 
 # The changelog, compressed as Debian wants it (no name, no time stamp in the header).
@@ -101,7 +105,7 @@ endif()
 add_custom_target(rt593_docs ALL DEPENDS ${rt593_generated}/changelog.gz ${rt593_man_pages})
 install(FILES ${rt593_generated}/changelog.gz DESTINATION ${rt593_doc_dir})
 if(rt593_man_pages)
-  install(FILES ${rt593_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${rt593_man_pages} DESTINATION ${rt593_share_dir}/man/man1)
 endif()
 
 # The setup-disk installer is made from a package of this very tree; that inner

@@ -18,7 +18,10 @@ wrap() {
     sum=$(sha256sum "$deb" | cut -d ' ' -f 1) || die "cannot read $deb"
     name=$(basename "$deb")
     tmp="$output.tmp.$$"
-    version=$(dpkg-deb --field "$deb" Version) || die "cannot read the version of $deb"
+    # The version the installer compares with an installed programmer: the package's own,
+    # else the one its name carries (rt593_VERSION_ARCH.deb).
+    version=$(dpkg-deb --field "$deb" Version 2>/dev/null) || version=$(echo "$name" | cut -d _ -f 2)
+    [ -n "$version" ] || die "cannot tell the version of $deb"
     sed -e "s/@PACKAGE_FILE@/$name/" -e "s/@PACKAGE_SHA256@/$sum/" -e "s/@PACKAGE_VERSION@/$version/" "$here/setup.sh.in" > "$tmp" \
         && cat "$deb" >> "$tmp" && chmod 0755 "$tmp" && mv -f "$tmp" "$output" \
         || { rm -f "$tmp"; die "cannot write $output"; }
