@@ -16,7 +16,8 @@
 
 namespace rt593 {
 
-// The installer supplied beside the program, and its name on the disk. On this platform
+// The installer supplied with the program (where file_places.h says), and its name on
+// the disk. On this platform
 // it is a shell script that installs the program's Debian package and the disk's
 // "pager.dat"; a Windows name would only mislead.
 inline constexpr std::string_view installer_source_name = installer_file_name;

@@ -35,9 +35,12 @@ struct StartupPasswordCheck {
     // The entry was the master password, though the password file could not be used:
     // the window may offer to make one.
     bool master_entered = false;
+    bool file_read = false;  // the password file's bytes were read
     // The password file was missing or could not be read at all (not merely a bad level).
-    bool file_unusable() const { return status == Status::NoPasswordTable || (status == Status::PasswordTableError && !file_read); }
-    bool file_read = false;
+    bool file_unusable() const
+    {
+        return status == Status::NoPasswordTable || (status == Status::PasswordTableError && !file_read);
+    }
     bool accepted() const { return status == Status::Accepted; }
     // True when the program must end after showing `message` (whatever the try count).
     bool ends_program() const
