@@ -111,6 +111,9 @@ int run(const Args& o)
     const std::string level = o.value("--level").value_or("1");
     if (level != "1" && level != "2")
         return usage_error("setup-disk", "--level must be 1 or 2");
+    const std::optional<std::string> to = o.value("--to");
+    if (to && to->empty())
+        return usage_error("setup-disk", "--to needs a folder");
 
     if (!master_password_given())
         return exit_failed;
@@ -135,9 +138,7 @@ int run(const Args& o)
         }
     }
     SetupDisk disk(file_places());
-    if (const auto to = o.value("--to")) {
-        if (to->empty())
-            return usage_error("setup-disk", "--to needs a folder");
+    if (to) {
         disk.choose_destination(*to);
     } else {
         disk.prepare_destination();

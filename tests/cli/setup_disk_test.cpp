@@ -150,6 +150,7 @@ const RefusedRun refused_runs[] = {
      "First two digits Must Hex and last four digits must Dec!"},
     {"DelayRefused", {"--delay", "100001", "--yes"}, both, 1, "Delay Time is numeric between 10 and 100000."},
     {"WrongLevel", {"--level", "3"}, both, 2, "--level must be 1 or 2"},
+    {"EmptyTo", {"--to", "", "--yes"}, {}, 2, "--to needs a folder"},
     {"UnknownOption", {"--destination", "/"}, both, 2, "unknown option --destination"},
 };
 
