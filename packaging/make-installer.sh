@@ -18,7 +18,11 @@ wrap() {
     sum=$(sha256sum "$deb" | cut -d ' ' -f 1) || die "cannot read $deb"
     name=$(basename "$deb")
     tmp="$output.tmp.$$"
-    sed -e "s/@PACKAGE_FILE@/$name/" -e "s/@PACKAGE_SHA256@/$sum/" "$here/setup.sh.in" > "$tmp" \
+    # The version the installer compares with an installed programmer: the package's own,
+    # else the one its name carries (rt593_VERSION_ARCH.deb).
+    version=$(dpkg-deb --field "$deb" Version 2>/dev/null) || version=$(echo "$name" | cut -d _ -f 2)
+    [ -n "$version" ] || die "cannot tell the version of $deb"
+    sed -e "s/@PACKAGE_FILE@/$name/" -e "s/@PACKAGE_SHA256@/$sum/" -e "s/@PACKAGE_VERSION@/$version/" "$here/setup.sh.in" > "$tmp" \
         && cat "$deb" >> "$tmp" && chmod 0755 "$tmp" && mv -f "$tmp" "$output" \
         || { rm -f "$tmp"; die "cannot write $output"; }
     echo "make-installer: $output ($name behind the installer script)"
@@ -38,7 +42,8 @@ work=${3:-$build/package}
 [ -f "$build/CPackConfig.cmake" ] || die "$build is not a configured build tree (no CPackConfig.cmake)"
 mkdir -p "$work" || die "cannot make $work"
 rm -f "$work"/rt593_*.deb
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" > "$work/cpack.log" 2>&1 \
+# The package inside the installer cannot hold the installer (Packaging.cmake).
+RT593_WITHOUT_INSTALLER=1 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" > "$work/cpack.log" 2>&1 \
     || { cat "$work/cpack.log" >&2; die "CPack could not make the package (log above)"; }
 deb=$(ls "$work"/rt593_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || die "CPack made no rt593 package in $work"

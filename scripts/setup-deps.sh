@@ -8,6 +8,7 @@ packages=(
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick fonts-liberation
   clang libclang-rt-14-dev  # the fuzzers (fuzz/run.sh)
   dpkg-dev file
+  lintian help2man  # the package: its checks and the man pages made from --help
   libyaml-cpp-dev  # configurations as text (export, import)
   # The melody preview is heard back through a private sound server in the tests.
   pulseaudio pulseaudio-utils

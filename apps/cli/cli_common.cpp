@@ -1,5 +1,6 @@
 #include "cli_common.h"
 
+#include "files/file_places.h"
 #include "files/master_password.h"
 #include "files/startup_password.h"
 #include "files/table_file.h"
@@ -118,7 +119,7 @@ std::optional<std::string> read_new_secret(std::string_view what, const char* en
 
 bool master_password_given()
 {
-    const MasterPasswordSetting master = load_master_password(program_folder());
+    const MasterPasswordSetting master = load_master_password(file_places().system_folder);
     if (!master.error.empty()) {
         print_error(master.error);
         return false;

@@ -2,7 +2,7 @@
 
 #include "cli_common.h"
 
-#include "files/master_password.h"
+#include "files/file_places.h"
 
 namespace rt593::cli {
 
@@ -13,7 +13,7 @@ std::string table_file_name(const std::string& path)
 
 ProgramSettings cli_program_settings()
 {
-    ProgramSettings settings = load_program_settings(program_folder());
+    ProgramSettings settings = load_program_settings(file_places().system_folder);
     for (const auto& problem : settings.problems)
         print_error(problem);
     return settings;
@@ -25,7 +25,7 @@ LogChoice choose_programming_log(const std::optional<std::string>& option, const
         return {*option, false};
     if (settings.programming_log)
         return {*settings.programming_log, false};
-    return {default_programming_log(program_folder()), true};
+    return {file_places().programming_log(), true};
 }
 
 std::unique_ptr<ProgrammingLog> open_programming_log(const LogChoice& choice,

@@ -2,6 +2,7 @@
 #include "cli_common.h"
 #include "cli_registry.h"
 
+#include "files/file_places.h"
 #include "files/master_password.h"
 
 #include <iostream>
@@ -15,8 +16,9 @@ constexpr std::string_view help =
     "Changes the master password, which opens every function of the programmer.\n"
     "The new password is asked twice on the terminal without echo (or taken from\n"
     "the environment variable RT593_NEW_MASTER_PASSWORD) and stored as a salted hash\n"
-    "in \"rt593.conf\" beside the program; whoever may write that folder may change\n"
-    "it. It must have 1 to 8 characters, as the password box takes no more.\n"
+    "in \"rt593.conf\": beside a program in a folder you may write, else in the\n"
+    "system folder /etc/rt593 (written by an administrator). Whoever may write that\n"
+    "folder may change it. It must have 1 to 8 characters, as the password box takes no more.\n"
     "Deleting the master_password line of that file restores the default.\n";
 
 int run(const Args& o)
@@ -27,7 +29,7 @@ int run(const Args& o)
     const std::optional<std::string> password = read_new_secret("master password", "RT593_NEW_MASTER_PASSWORD");
     if (!password)
         return exit_failed;
-    const std::filesystem::path folder = program_folder();
+    const std::filesystem::path folder = file_places().system_folder;
     const WriteResult r = save_master_password(folder, *password);
     if (!r) {
         print_error(r.error + "; the master password is unchanged");

@@ -1,7 +1,8 @@
-// rt593-cli passfile -o FILE --level 1|2 --delay US [--need-board] [--read-password]
+// rt593-cli passfile [-o FILE] --level 1|2 --delay US [--need-board] [--read-password]
 #include "cli_common.h"
 #include "cli_registry.h"
 
+#include "files/file_places.h"
 #include "files/password_file.h"
 
 #include <iostream>
@@ -10,13 +11,15 @@ namespace rt593::cli {
 namespace {
 
 constexpr std::string_view help =
-    "Usage: rt593-cli passfile -o FILE --level 1|2 --delay US\n"
+    "Usage: rt593-cli passfile [-o FILE] --level 1|2 --delay US\n"
     "                          [--need-board] [--read-password]\n"
     "\n"
     "Writes a password file (the \"pager.dat\" of a restricted installation) for a\n"
     "user of level 1 or 2.\n"
     "\n"
-    "  -o, --output FILE   the file to write (replaced atomically)\n"
+    "  -o, --output FILE   the file to write (replaced atomically); without it, the\n"
+    "                      pager.dat the programs read: beside a program in a\n"
+    "                      folder you may write, else /etc/rt593/pager.dat\n"
     "  --level 1|2         the user level\n"
     "  --delay US          the parallel-port write delay, 10 to 100000 microseconds\n"
     "  --need-board        the program ends at start-up when no board is found\n"
@@ -47,9 +50,10 @@ int run(const Args& o)
 {
     if (!o.positional().empty())
         return usage_error("passfile", "unexpected argument '" + o.positional()[0] + "'");
-    const auto output = o.value("--output");
-    if (!output || output->empty())
-        return usage_error("passfile", "the output file (-o FILE) is missing");
+    // Without -o the file goes where the programs read it.
+    const std::string output = o.value("--output").value_or(file_places().password_file().string());
+    if (output.empty())
+        return usage_error("passfile", "the output file (-o FILE) is empty");
     const auto level = o.value("--level");
     if (!level || (*level != "1" && *level != "2"))
         return usage_error("passfile", "--level must be 1 or 2");
@@ -73,11 +77,12 @@ int run(const Args& o)
     PasswordFileBytes bytes = new_password_file_buffer();
     fill_password_file(bytes, {*level == "2" ? 2 : 1, o.has("--need-board"), o.has("--read-password"),
                                check.bit_delay_us, check.password});
-    const WriteResult written = write_password_file(*output, bytes);
+    const WriteResult written = write_password_file(output, bytes);
     if (!written) {
         print_error(written.error);
         return exit_failed;
     }
+    std::cout << "Password file written: " << output << '\n';
     return exit_ok;
 }
 

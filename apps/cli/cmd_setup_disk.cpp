@@ -1,9 +1,9 @@
-// rt593-cli setup-disk [--level 1|2] [--need-board] [--no-read-password] [--delay US] [--yes]
+// rt593-cli setup-disk [--to DIR] [--level 1|2] [--need-board] [--no-read-password] [--delay US] [--yes]
 #include "cli_common.h"
 #include "cli_registry.h"
 
 #include "access/setup_disk.h"
-#include "files/master_password.h"
+#include "files/file_places.h"
 
 #include <cctype>
 #include <iostream>
@@ -13,16 +13,26 @@
 namespace rt593::cli {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view help =
-    "Usage: rt593-cli setup-disk [--level 1|2] [--need-board] [--no-read-password]\n"
-    "                            [--delay US] [--yes]\n"
+    "Usage: rt593-cli setup-disk [--to DIR] [--level 1|2] [--need-board]\n"
+    "                            [--no-read-password] [--delay US] [--yes]\n"
     "\n"
     "Makes a setup disk for a restricted user, as File > Create Setup Disks does:\n"
-    "writes the new password file \"pager1.dat\" beside the program, empties the\n"
-    "program's \"data\" folder, copies the installer \"csins.dat\" into it as \"setup.sh\"\n"
-    "and the password file as \"pager.dat\", and last replaces the program's own\n"
-    "\"pager.dat\", which takes effect at the next start.\n"
+    "writes the new password file \"pager1.dat\", checks that the installer\n"
+    "\"csins.dat\" and the destination folder serve, empties the destination, copies\n"
+    "the installer into it as \"setup.sh\" and the password file as \"pager.dat\", and\n"
+    "last replaces this machine's own \"pager.dat\", which takes effect at the next\n"
+    "start. Nothing is deleted before every check has passed.\n"
     "\n"
+    "Beside a program in a folder you may write, \"pager1.dat\" and the default\n"
+    "destination \"data\" lie in the program folder; for an installed program they lie\n"
+    "in your data folder (~/.local/share/rt593), and /etc/rt593/pager.dat is replaced\n"
+    "only when you may write it (as root).\n"
+    "\n"
+    "  --to DIR             make the disk in DIR instead of the default \"data\" folder;\n"
+    "                       DIR must be missing, empty or hold an earlier setup disk\n"
     "  --level 1|2          the user level (default 1)\n"
     "  --need-board         the program ends at start-up when no board is found\n"
     "  --no-read-password   the user is never asked for a pager's own password\n"
@@ -101,6 +111,9 @@ int run(const Args& o)
     const std::string level = o.value("--level").value_or("1");
     if (level != "1" && level != "2")
         return usage_error("setup-disk", "--level must be 1 or 2");
+    const std::optional<std::string> to = o.value("--to");
+    if (to && to->empty())
+        return usage_error("setup-disk", "--to needs a folder");
 
     if (!master_password_given())
         return exit_failed;
@@ -116,14 +129,34 @@ int run(const Args& o)
     request.read_password_on = !o.has("--no-read-password");
 
     TerminalSetup terminal(o.has("--yes"));
-    SetupDisk disk(program_folder());
+    // An installed program keeps "pager1.dat" and the default disk folder in the user's
+    // data folder, which a first run has yet to make.
+    if (file_places().installed()) {
+        if (const std::string problem = prepare_user_folder(file_places()); !problem.empty()) {
+            print_error(problem);
+            return exit_failed;
+        }
+    }
+    SetupDisk disk(file_places());
+    if (to) {
+        disk.choose_destination(*to);
+    } else {
+        disk.prepare_destination();
+    }
     using Result = SetupOutcome::Result;
+    const fs::path machine_file = disk.places().password_file();
+    const bool replaces = disk.replaces_machine_file();
     switch (disk.create(request, terminal).result) {
-    case Result::Done:
-        std::cout << "Setup disk made in " << disk.destination_text() << '\n';
+    case Result::Done: {
+        std::cout << "Setup disk made in " << disk.destination_text() << " (" << installer_disk_name << ", "
+                  << password_file_name << ")\n";
+        std::cout << (replaces ? "This machine's " + machine_file.string() + " is replaced by the new one.\n"
+                               : "This machine's " + machine_file.string() + " is left as it is.\n");
         return exit_ok;
+    }
     case Result::Declined:
-        print_error("nothing was deleted or copied; the program's own pager.dat is unchanged");
+    case Result::Unready:
+        print_error("nothing was deleted or copied; this machine's pager.dat is unchanged");
         return exit_failed;
     case Result::Stopped:
         print_error("stopped; what was done so far stays");
@@ -136,7 +169,7 @@ int run(const Args& o)
 }
 
 const RegisterCommand registered({"setup-disk", "make a setup disk for a restricted user", run, help,
-                                  {value({"--level"}), value({"--delay"}), flag({"--need-board"}),
+                                  {value({"--to"}), value({"--level"}), value({"--delay"}), flag({"--need-board"}),
                                    flag({"--no-read-password"}), flag({"--yes"})}});
 
 }  // namespace

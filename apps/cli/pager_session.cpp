@@ -3,6 +3,7 @@
 #include "cli_common.h"
 #include "cli_registry.h"
 
+#include "files/file_places.h"
 #include "files/master_password.h"
 #include "files/password_file.h"
 #include "files/startup_password.h"
@@ -120,10 +121,10 @@ PagerOptions pager_options(const Args& args)
 
 std::optional<AccessSettings> authenticate(const PagerOptions& options)
 {
-    const std::filesystem::path folder = program_folder();
+    const FilePlaces& places = file_places();
     const std::filesystem::path passfile =
-        options.passfile ? std::filesystem::path(*options.passfile) : folder / password_file_name;
-    const MasterPasswordSetting master = load_master_password(folder);
+        options.passfile ? std::filesystem::path(*options.passfile) : places.password_file();
+    const MasterPasswordSetting master = load_master_password(places.system_folder);
     if (!master.error.empty())
         print_error(master.error);
 
@@ -136,6 +137,10 @@ std::optional<AccessSettings> authenticate(const PagerOptions& options)
         const StartupPasswordCheck check = check_startup_password(*entered, master.password, passfile);
         if (check.accepted())
             return check.access;
+        if (check.file_unusable()) {
+            std::cerr << password_file_help(check, passfile) << '\n';
+            return std::nullopt;
+        }
         std::cerr << check.message << '\n';
         if (!check.detail.empty())
             print_error(check.detail);

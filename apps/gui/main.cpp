@@ -1,5 +1,5 @@
 // The RT593 programmer: the main window over the serial (or parallel-port) board.
-#include "files/master_password.h"
+#include "files/file_places.h"
 #include "files/program_settings.h"
 #include "ui/binding.h"
 #include "ui/main_window.h"
@@ -169,9 +169,17 @@ int main(int argc, char** argv)
     Binding binding(binding_host(form), form.state(), &form);
     form.attach(binding);
 
-    // Production settings beside the program: the read pause and the programming log.
-    const std::filesystem::path folder = program_folder();
-    const ProgramSettings settings = load_program_settings(folder);
+    // Where the files are, decided once; the window and the link ask this.
+    const FilePlaces& places = file_places();
+    if (places.installed()) {
+        if (const std::string problem = prepare_user_folder(places); !problem.empty())
+            std::fprintf(stderr, "rt593: %s\n", problem.c_str());
+    }
+    form.state().places = places;
+    form.state().app_folder = QString::fromStdString(places.program_folder.string());
+
+    // Production settings: the read pause and the programming log.
+    const ProgramSettings settings = load_program_settings(places.system_folder);
     for (const auto& problem : settings.problems)
         std::fprintf(stderr, "rt593: %s\n", problem.c_str());
 
@@ -190,7 +198,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rt593: %s\n", qPrintable(link.error()));
         return 2;
     }
-    link.set_programming_log(settings.programming_log.value_or(default_programming_log(folder)),
+    link.set_programming_log(settings.programming_log.value_or(places.programming_log()),
                              !settings.programming_log);
 
     if (!form.start_up())

@@ -1,10 +1,13 @@
-// "Create Setup Disks": a new password file for a restricted user, written beside the
-// program as "pager1.dat", then the destination folder emptied and given the installer
-// and that password file, and last the program's own "pager.dat" replaced by it. The
-// window and rt593-cli both run this; the person is reached through SetupOperator.
+// "Create Setup Disks": a new password file for a restricted user, written as
+// "pager1.dat" in the user's folder (beside the program when it may be written), then,
+// once every source and the destination are known to serve, the destination folder
+// emptied and given the installer and that password file, and last this machine's own
+// "pager.dat" replaced by it. The window and rt593-cli both run this; the person is
+// reached through SetupOperator.
 #pragma once
 
 #include "access/setup_operator.h"
+#include "files/file_places.h"
 #include "files/password_file.h"
 
 #include <filesystem>
@@ -13,10 +16,11 @@
 
 namespace rt593 {
 
-// The installer supplied beside the program, and its name on the disk. On this platform
+// The installer supplied with the program (where file_places.h says), and its name on
+// the disk. On this platform
 // it is a shell script that installs the program's Debian package and the disk's
 // "pager.dat"; a Windows name would only mislead.
-inline constexpr std::string_view installer_source_name = "csins.dat";
+inline constexpr std::string_view installer_source_name = installer_file_name;
 inline constexpr std::string_view installer_disk_name = "setup.sh";
 
 inline constexpr std::string_view delete_question_prefix = "This will delete all files on the ";
@@ -43,6 +47,8 @@ struct SetupOutcome {
         Refused,     // an input check failed; `focus` names the box
         NotWritten,  // "pager1.dat" could not be written and the person cancelled
         Declined,    // Cancel at the deletion question: nothing deleted or copied
+        Unready,     // a source or the destination failed its check and the person
+                     // cancelled: nothing deleted or copied
         Stopped,     // Cancel after a failure: what was done so far stays
         Done,
     };
@@ -54,24 +60,40 @@ struct SetupOutcome {
 // creation made through one SetupDisk with the same inputs writes the same file.
 class SetupDisk {
 public:
-    explicit SetupDisk(std::filesystem::path program_folder, const RandomSource& random = system_random());
+    explicit SetupDisk(FilePlaces places, const RandomSource& random = system_random());
+    // A program whose files all lie beside it in `program_folder`.
+    explicit SetupDisk(const std::filesystem::path& program_folder, const RandomSource& random = system_random());
 
-    const std::filesystem::path& program_folder() const { return program_folder_; }
-    // The program folder's "data" folder.
-    std::filesystem::path destination() const;
-    // The destination as the window lists it: the program folder followed by "/data/".
+    const FilePlaces& places() const { return places_; }
+    // Where the disk is made: the default setup-disk folder ("data") until another is
+    // chosen.
+    const std::filesystem::path& destination() const { return destination_; }
+    void choose_destination(std::filesystem::path folder) { destination_ = std::move(folder); }
+    // The destination as the window lists it, with a closing "/".
     std::string destination_text() const;
-    // Creates the destination folder when it does not exist yet (the window does this
-    // when it opens); a failure shows up when the disk is made.
+    // Creates the default destination folder when it does not exist yet (the window does
+    // this when it opens); a failure shows up when the disk is made.
     void prepare_destination() const;
+    // Empty when the disk can be made: the installer and "pager1.dat" can be read, the
+    // destination may be emptied and written, and this machine's "pager.dat" can be
+    // replaced (or, for an installed program, the reason it stays). Else the reason.
+    std::string check_ready() const;
+    // The question asked before anything is deleted: the destination, what it holds,
+    // and what happens to this machine's "pager.dat".
+    std::string delete_question() const;
 
     // The checks, "pager1.dat", then `create_disk`.
     SetupOutcome create(const SetupRequest& request, SetupOperator& op);
     // The question, the clearing, the copies, the program's own "pager.dat" last.
     SetupOutcome::Result create_disk(SetupOperator& op);
 
+    // Whether this machine's "pager.dat" is replaced at the end; for an installed
+    // program whose system folder the user may not write it is left alone (and said).
+    bool replaces_machine_file() const;
+
 private:
-    std::filesystem::path program_folder_;
+    FilePlaces places_;
+    std::filesystem::path destination_;
     PasswordFileBytes buffer_;
 };
 

@@ -177,13 +177,4 @@ WriteResult save_master_password(const fs::path& folder, std::string_view passwo
     return write_file_atomically(file, as_bytes(text), guard_file_mode);
 }
 
-fs::path program_folder()
-{
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return fs::current_path(ec);
-    return exe.parent_path();
-}
-
 }  // namespace rt593

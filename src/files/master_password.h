@@ -1,7 +1,7 @@
 // The master password opens every function of the program. It is a setting, not a text
 // in the program: only a salted PBKDF2-HMAC-SHA256 hash of it is kept, built in for the
-// default and replaceable by an administrator through "rt593.conf" in the program
-// folder (written by `rt593-cli master-password --set`).
+// default and replaceable by an administrator through "rt593.conf" in the folder of the
+// machine's files (file_places.h; written by `rt593-cli master-password --set`).
 #pragma once
 
 #include "files/atomic_file.h"
@@ -55,17 +55,14 @@ struct MasterPasswordSetting {
     std::string error;
 };
 
-// The setting in force for a program in `program_folder`.
-MasterPasswordSetting load_master_password(const std::filesystem::path& program_folder);
+// The setting in force for a program whose "rt593.conf" lies in `folder`.
+MasterPasswordSetting load_master_password(const std::filesystem::path& folder);
 
 // Checks a new master password; empty when acceptable, else the reason.
 std::string check_new_master_password(std::string_view password);
 
 // Stores a hash of `password` in the settings file, keeping its other lines.
-WriteResult save_master_password(const std::filesystem::path& program_folder, std::string_view password);
+WriteResult save_master_password(const std::filesystem::path& folder, std::string_view password);
 
-// The folder of the running program (where "pager.dat", "default.tbl" and the settings
-// file live).
-std::filesystem::path program_folder();
 
 }  // namespace rt593

@@ -1,5 +1,6 @@
 #include "files/program_settings.h"
 
+#include "files/file_places.h"
 #include "files/settings_file.h"
 
 #include <algorithm>
@@ -71,12 +72,9 @@ ProgramSettings load_program_settings(const fs::path& folder)
 fs::path default_programming_log(const fs::path& program_folder)
 {
     const char* data_home = std::getenv("XDG_DATA_HOME");
-    if (data_home && *data_home && fs::path(data_home).is_absolute())
-        return fs::path(data_home) / "rt593" / programming_log_file_name;
     const char* home = std::getenv("HOME");
-    if (home && *home)
-        return fs::path(home) / ".local" / "share" / "rt593" / programming_log_file_name;
-    return program_folder / programming_log_file_name;
+    const fs::path data = user_data_folder(data_home ? data_home : "", home ? home : "");
+    return (data.empty() ? program_folder : data) / programming_log_file_name;
 }
 
 }  // namespace rt593

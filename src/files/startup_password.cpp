@@ -18,6 +18,7 @@ StartupPasswordCheck check_startup_password(std::string_view entered, const Mast
         check.status = StartupPasswordCheck::Status::NoPasswordTable;
         check.message = no_password_table_message;
         check.detail = read.error;
+        check.master_entered = master.matches(entered);
         return check;
     }
     if (!read.bytes) {
@@ -25,8 +26,10 @@ StartupPasswordCheck check_startup_password(std::string_view entered, const Mast
         check.status = StartupPasswordCheck::Status::PasswordTableError;
         check.message = password_table_error_message;
         check.detail = read.error;
+        check.master_entered = master.matches(entered);
         return check;
     }
+    check.file_read = true;
     const PasswordFileContents contents = decode_password_file(*read.bytes);
     check.access.bit_delay_us = contents.bit_delay_us;
 
@@ -53,6 +56,18 @@ StartupPasswordCheck check_startup_password(std::string_view entered, const Mast
     check.access.need_board = contents.need_board;
     check.access.read_password_on = contents.read_password_on;
     return check;
+}
+
+std::string password_file_help(const StartupPasswordCheck& check, const std::filesystem::path& password_file)
+{
+    std::string text = check.message + "\n\n";
+    if (check.status == StartupPasswordCheck::Status::NoPasswordTable)
+        text += "The password file " + password_file.string() + " does not exist.";
+    else
+        text += check.detail.empty() ? password_file.string() + " cannot be read." : check.detail + ".";
+    text += "\nStart the program with the master password to make one, or have an administrator make it"
+            " (rt593-cli passfile, or the installer of a setup disk).";
+    return text;
 }
 
 }  // namespace rt593

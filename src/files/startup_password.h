@@ -32,6 +32,15 @@ struct StartupPasswordCheck {
     std::string message;    // the window's message (warning icon), empty when Accepted
     std::string box_text;   // what the password box shows after the check
     std::string detail;     // why a password table could not be used, for a log or stderr
+    // The entry was the master password, though the password file could not be used:
+    // the window may offer to make one.
+    bool master_entered = false;
+    bool file_read = false;  // the password file's bytes were read
+    // The password file was missing or could not be read at all (not merely a bad level).
+    bool file_unusable() const
+    {
+        return status == Status::NoPasswordTable || (status == Status::PasswordTableError && !file_read);
+    }
     bool accepted() const { return status == Status::Accepted; }
     // True when the program must end after showing `message` (whatever the try count).
     bool ends_program() const
@@ -46,5 +55,9 @@ struct StartupPasswordCheck {
 // entry is upper-cased and compared with the file's password of its level.
 StartupPasswordCheck check_startup_password(std::string_view entered, const MasterPassword& master,
                                             const std::filesystem::path& password_file);
+
+// The message for a password file that is missing or cannot be read: the window's own
+// line first, then which file and what to do about it.
+std::string password_file_help(const StartupPasswordCheck& check, const std::filesystem::path& password_file);
 
 }  // namespace rt593

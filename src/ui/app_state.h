@@ -3,15 +3,21 @@
 // flags that only the window's handlers set and test.
 #pragma once
 
+#include "files/file_places.h"
 #include "link/program_state.h"
 #include "table/pager_table.h"
 
 #include <QString>
 
+#include <optional>
+
 namespace rt593 {
 
 struct AppState {
-    QString app_folder;   // folder of the program: "pager.dat", "default.tbl"
+    QString app_folder;   // folder of the program
+    // Where the program's files live (files/file_places.h); unset, everything lies in
+    // `app_folder`, as for a program folder the user may write.
+    std::optional<FilePlaces> places;
     QString table_path;   // target of Save
     PagerTable table;
     // The operations work on this very object: the access settings, the action, the

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,10 +84,10 @@ private:
     CreateSetup& w_;
 };
 
-CreateSetup::CreateSetup(const QString& app_folder, QWidget* parent, const RandomSource& random)
+CreateSetup::CreateSetup(const FilePlaces& places, QWidget* parent, const RandomSource& random)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
-      disk_(to_fs_path(app_folder), random)
+      disk_(places, random)
 {
     setObjectName(QStringLiteral("CreateSetup"));
     setWindowTitle(QStringLiteral("Create Setup Disks ( 1.44MB )"));
@@ -114,10 +116,18 @@ CreateSetup::CreateSetup(const QString& app_folder, QWidget* parent, const Rando
 
     cboDrive = new QComboBox(this);
     cboDrive->setObjectName(QStringLiteral("cboDrive"));
+    // Another folder may be typed or chosen; the default stays the first entry.
+    cboDrive->setEditable(true);
+    cboDrive->setInsertPolicy(QComboBox::NoInsert);
     cboDrive->addItem(QString::fromStdString(disk_.destination_text()));
     cboDrive->setCurrentIndex(0);
     disk_.prepare_destination();
     connect(cboDrive, &QComboBox::activated, this, [this] { disk_.prepare_destination(); });
+    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse->setAutoDefault(false);
+    cmdBrowse->setToolTip(QStringLiteral("Choose the destination folder"));
+    connect(cmdBrowse, &QPushButton::clicked, this, &CreateSetup::browse_clicked);
 
     PB1 = new QProgressBar(this);
     PB1->setObjectName(QStringLiteral("PB1"));
@@ -144,7 +154,8 @@ CreateSetup::CreateSetup(const QString& app_folder, QWidget* parent, const Rando
     grid->addWidget(txtDelay, 2, 1);
     grid->addWidget(label(QStringLiteral("us"), "Label3", this), 2, 2);
     grid->addWidget(label(QStringLiteral("Destination-Drive:"), "Label4", this), 3, 0);
-    grid->addWidget(cboDrive, 3, 1, 1, 3);
+    grid->addWidget(cboDrive, 3, 1, 1, 2);
+    grid->addWidget(cmdBrowse, 3, 3);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -178,6 +189,9 @@ void CreateSetup::create_clicked()
     request.need_board = chkTarget->isChecked();
     request.read_password_on = chkPass->isChecked();
 
+    // The folder as the box shows it: the default entry, or one typed or chosen.
+    const QString folder = cboDrive->currentText().trimmed();
+    disk_.choose_destination(folder.isEmpty() ? std::filesystem::path() : to_fs_path(folder));
     Operator op(*this);
     const SetupOutcome outcome = disk_.create(request, op);
     creating_ = false;
@@ -188,6 +202,14 @@ void CreateSetup::create_clicked()
         txtPassword->setFocus();
     else if (outcome.focus == SetupInputCheck::Focus::Delay)
         txtDelay->setFocus();
+}
+
+void CreateSetup::browse_clicked()
+{
+    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Destination folder"),
+                                                             cboDrive->currentText());
+    if (!chosen.isEmpty())
+        cboDrive->setEditText(QDir(chosen).path() + QLatin1Char('/'));
 }
 
 void CreateSetup::reject()

@@ -19,9 +19,9 @@ namespace rt593 {
 class CreateSetup : public QDialog {
     Q_OBJECT
 public:
-    // `app_folder`: the program folder; the filler and key bytes of every file made in
-    // this opening are drawn here, from `random`.
-    explicit CreateSetup(const QString& app_folder, QWidget* parent = nullptr,
+    // `places`: where the program's files are; the filler and key bytes of every file
+    // made in this opening are drawn here, from `random`.
+    explicit CreateSetup(const FilePlaces& places, QWidget* parent = nullptr,
                          const RandomSource& random = system_random());
 
     QLineEdit* txtPassword = nullptr;
@@ -29,7 +29,8 @@ public:
     QCheckBox* chkTarget = nullptr;
     QCheckBox* chkPass = nullptr;
     QLineEdit* txtDelay = nullptr;
-    QComboBox* cboDrive = nullptr;
+    QComboBox* cboDrive = nullptr;    // the destination: the default folder, or one typed or chosen
+    QPushButton* cmdBrowse = nullptr; // "..." chooses the destination folder
     QProgressBar* PB1 = nullptr;
     QPushButton* Command1 = nullptr;  // "Create Setup Disks"
     QPushButton* Command2 = nullptr;  // "Close"
@@ -42,6 +43,7 @@ public:
     SetupOutcome::Result last_result() const { return last_result_; }
 
     void create_clicked();
+    void browse_clicked();
 
 protected:
     // Closing waits until a creation has ended: its files must not be left half done.

@@ -303,7 +303,7 @@ void MainWindow::build_menus()
     mnuFile->addSeparator();
     mnuSetupDisks = mnuFile->addAction(QStringLiteral("Create Setup Disks"), this, &MainWindow::setup_disks);
     hooks_.setup_disks = [this] {
-        CreateSetup window(state_.app_folder, this);
+        CreateSetup window(places(), this);
         window.exec();
     };
     mnuExit = mnuFile->addAction(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), this, &QWidget::close);
@@ -605,9 +605,21 @@ void MainWindow::hide_restricted_commands()
     WriteOpt->hide();
 }
 
+FilePlaces MainWindow::places() const
+{
+    if (state_.places)
+        return *state_.places;
+    return decide_places({to_fs_path(state_.app_folder), true, {}, {}});
+}
+
+QString MainWindow::user_folder() const
+{
+    return QString::fromStdString(places().user_folder.string());
+}
+
 void MainWindow::load_default_table()
 {
-    state_.table_path = QDir(state_.app_folder).filePath(QStringLiteral("default.tbl"));
+    state_.table_path = QString::fromStdString(places().default_table().string());
     // Only the load decides what it can read: a pipe or a folder named "default.tbl" is
     // refused with its reason rather than skipped in silence or waited on.
     if (!QFileInfo::exists(state_.table_path))
@@ -619,10 +631,11 @@ void MainWindow::load_default_table()
 
 std::optional<AccessSettings> MainWindow::ask_password()
 {
-    const MasterPasswordSetting master = load_master_password(to_fs_path(state_.app_folder));
+    const FilePlaces where = places();
+    const MasterPasswordSetting master = load_master_password(where.system_folder);
     if (!master.error.empty())
         show_message(this, QString::fromStdString(master.error), Icon::Exclamation);
-    return run_password_dialog(state_.app_folder, master.password, this);
+    return run_password_dialog(QString::fromStdString(where.system_folder.string()), master.password, this);
 }
 
 bool MainWindow::start_up()

@@ -79,6 +79,10 @@ public:
     ~MainWindow() override;
 
     AppState& state() { return state_; }
+    // Where "pager.dat", "rt593.conf", "default.tbl" and the setup disks are.
+    FilePlaces places() const;
+    // The folder the file choosers open in: the user's own files.
+    QString user_folder() const;
     const AppState& state() const { return state_; }
     MainWindowHooks& hooks() { return hooks_; }
     InterfaceKind interface_kind() const { return kind_; }

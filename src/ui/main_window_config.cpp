@@ -23,7 +23,7 @@ QString from_std(const std::string& text) { return QString::fromStdString(text);
 
 void MainWindow::file_export()
 {
-    const QString path = choose_document_file(this, true, state_.app_folder);
+    const QString path = choose_document_file(this, true, user_folder());
     if (path.isEmpty())
         return;  // cancelled
     if (QFileInfo::exists(path) && !ask_yes_no(this, from_std(overwrite_question()), Icon::None))
@@ -39,7 +39,7 @@ void MainWindow::file_export()
 
 void MainWindow::file_import()
 {
-    const QString path = choose_document_file(this, false, state_.app_folder);
+    const QString path = choose_document_file(this, false, user_folder());
     if (path.isEmpty())
         return;  // cancelled
     const FileBytes read = read_outside_file(to_fs_path(path), config::largest_document, "a configuration document");

@@ -109,7 +109,7 @@ void MainWindow::file_open()
     if (s.quiet_file_op) {
         path = s.table_path;
     } else {
-        path = choose_table_file(this, false, s.app_folder);
+        path = choose_table_file(this, false, user_folder());
         if (path.isEmpty())
             return;  // cancelled
         // Anything else at the path (a folder, a pipe) is refused by the load itself,
@@ -153,7 +153,7 @@ void MainWindow::file_save_as()
     if (s.quiet_file_op) {
         path = s.table_path;
     } else {
-        path = choose_table_file(this, true, s.app_folder);
+        path = choose_table_file(this, true, user_folder());
         if (path.isEmpty())
             return;  // cancelled
         if (QFileInfo::exists(path) &&

@@ -1,10 +1,12 @@
 #include "ui/password_dialog.h"
 
 #include "files/password_file.h"
+#include "files/save_target.h"
 #include "files/startup_password.h"
 #include "ui/controls.h"
 #include "ui/file_commands.h"
 #include "ui/message_box.h"
+#include "ui/new_password_file_dialog.h"
 
 #include <QDir>
 #include <QEvent>
@@ -85,6 +87,33 @@ void PasswordDialog::end_program()
     QDialog::done(QDialog::Rejected);
 }
 
+bool PasswordDialog::offer_password_file(const std::filesystem::path& file)
+{
+    const QString shown = QString::fromStdString(file.string());
+    if (const auto problem = save_target_problem(file)) {
+        show_message(this,
+                     QStringLiteral("There is no usable password file %1, and it cannot be made here (%2).\n"
+                                    "An administrator makes it: sudo rt593-cli passfile --level 1 --delay 30")
+                         .arg(shown, QString::fromStdString(*problem)),
+                     Icon::Exclamation);
+        return false;
+    }
+    if (!ask_yes_no(this,
+                    QStringLiteral("There is no usable password file %1.\nMake one now? The restricted user's level, "
+                                   "password and write delay are asked next.")
+                        .arg(shown),
+                    Icon::Question))
+        return false;
+    NewPasswordFileDialog make(file, this);
+    if (make.exec() != QDialog::Accepted)
+        return false;
+    access_ = AccessSettings{};
+    access_.bit_delay_us = make.bit_delay_us();
+    outcome_ = Outcome::Accepted;
+    QDialog::done(QDialog::Accepted);
+    return true;
+}
+
 void PasswordDialog::ok_clicked()
 {
     if (outcome_ != Outcome::Waiting)
@@ -103,6 +132,15 @@ void PasswordDialog::ok_clicked()
     }
     if (!check.detail.empty())
         qWarning("%s", check.detail.c_str());
+    if (check.file_unusable()) {
+        // The first start of a new installation: the master password may make the file
+        // here; anyone else learns which file is missing and who makes it.
+        if (check.master_entered && offer_password_file(to_fs_path(file)))
+            return;
+        show_message(this, QString::fromStdString(password_file_help(check, to_fs_path(file))), Icon::Exclamation);
+        end_program();
+        return;
+    }
     show_message(this, QString::fromStdString(check.message), Icon::Exclamation);
     if (check.ends_program()) {
         end_program();

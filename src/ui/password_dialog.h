@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 
 class QLabel;
@@ -45,6 +46,9 @@ protected:
 
 private:
     void end_program();
+    // Offers the master password to make the missing password file; true once it is
+    // made and the dialog accepted.
+    bool offer_password_file(const std::filesystem::path& file);
 
     QString app_folder_;
     MasterPassword master_;

@@ -119,7 +119,9 @@ const GuardCase guard_cases[] = {
     {"FolderOutside", [](const Paths& p) { return p.outside; }, "is not inside"},
     {"OutsideThroughALinkInTheProgramFolder", [](const Paths& p) { return p.program / "link-to-outside" / "deep"; },
      "is not inside"},
-    {"SiblingOfData", [](const Paths& p) { return p.program / "data2"; }, "is not inside"},
+    // A chosen folder that is not there yet becomes the disk.
+    {"MissingFolderBesideData", [](const Paths& p) { return p.program / "data2"; }, ""},
+    {"FolderHoldingOtherFiles", [](const Paths& p) { return p.outside / "deep"; }, "holds more than a setup disk"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Folders, DestinationGuard, ::testing::ValuesIn(guard_cases),

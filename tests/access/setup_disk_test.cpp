@@ -2,6 +2,8 @@
 #include "access/setup_disk.h"
 #include "setup_fixture.h"
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace rt593::test {
@@ -61,7 +63,13 @@ TEST_F(SetupDiskTest, MakesTheDiskAndReplacesTheProgramsPasswordFileLast)
     EXPECT_EQ(disk.create(r, op).result, Result::Done);
 
     const std::string dest = (data() / "").string();
-    EXPECT_EQ(op.calls, (std::vector<std::string>{"started", "ok-cancel: This will delete all files on the " + dest,
+    // The question names what goes and that this machine's own password file is replaced.
+    const std::string question = "ok-cancel: This will delete all files on the " + dest
+                                 + "\nIt holds:\n  old-folder\n  old.txt\nThen this machine's own "
+                                 + (program() / "pager.dat").string()
+                                 + " is replaced by the new one: from the next start, the restricted password of "
+                                   "this disk replaces the one in use here.";
+    EXPECT_EQ(op.calls, (std::vector<std::string>{"started", question,
                                                   "progress 20", "progress 50", "progress 75", "progress 100",
                                                   "message: Disks have been copied successfully."}));
     const auto written = read_bytes(program() / "pager1.dat");
@@ -199,24 +207,64 @@ TEST_F(SetupDiskTest, AMissingInstallerCanBeRetriedOnceItIsThere)
     EXPECT_EQ(decoded(program() / "pager.dat").password, "1A2345");
 }
 
-TEST_F(SetupDiskTest, CancelAfterAFailedCopyStopsAndKeepsTheProgramsPasswordFile)
+// Nothing is deleted before every source and the destination are known to serve: each
+// of these disks cannot be made, and the folder and this machine's pager.dat stay.
+struct UnreadyCase {
+    const char* name;
+    std::function<void(const fs::path& program)> spoil;
+    const char* failure;  // part of the reason shown
+};
+
+const UnreadyCase unready_cases[] = {
+    {"MissingInstaller", [](const fs::path& p) { fs::remove(p / "csins.dat"); }, "csins.dat: No such file"},
+    {"EmptyInstaller", [](const fs::path& p) { write_text(p / "csins.dat", ""); }, "is empty; it is not the installer"},
+    {"InstallerIsAFolder",
+     [](const fs::path& p) {
+         fs::remove(p / "csins.dat");
+         fs::create_directory(p / "csins.dat");
+     },
+     "csins.dat"},
+    {"DestinationIsAFile",
+     [](const fs::path& p) {
+         fs::remove_all(p / "data");
+         write_text(p / "data", "a file where the folder belongs");
+     },
+     "data"},
+    {"MachinesPasswordFileCannotBeReplaced",
+     [](const fs::path& p) {
+         fs::remove(p / "pager.dat");
+         fs::create_directory(p / "pager.dat");
+     },
+     "pager.dat"},
+};
+
+class SetupUnready : public SetupDiskTest, public ::testing::WithParamInterface<UnreadyCase> {};
+
+TEST_P(SetupUnready, DeletesNothingAndAsksNoQuestion)
 {
-    fs::remove(program() / "csins.dat");
+    GetParam().spoil(program());
+    const auto before = tree(program());
     SetupDisk disk(program());
-    EXPECT_EQ(disk.create(request(), op).result, Result::Stopped);
-    EXPECT_EQ(op.calls.back().rfind("retry: cannot open ", 0), 0u) << op.calls.back();
-    EXPECT_EQ(std::count(op.calls.begin(), op.calls.end(), "progress 75"), 0);
-    // The folder was emptied before the copy failed; that stays.
-    EXPECT_TRUE(tree(data()).empty());
-    EXPECT_EQ(text(program() / "pager.dat"), old_password_file);
+    EXPECT_EQ(disk.create(request(), op).result, Result::Unready);
+    ASSERT_EQ(op.failures().size(), 1u) << ::testing::PrintToString(op.calls);
+    EXPECT_NE(op.failures()[0].find(GetParam().failure), std::string::npos) << op.failures()[0];
+    for (const auto& call : op.calls)
+        EXPECT_EQ(call.rfind("ok-cancel:", 0), std::string::npos) << call;
+    // Only the new password file of this creation was written.
+    auto after = tree(program());
+    after.erase("pager1.dat");
+    EXPECT_EQ(after, before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, SetupUnready, ::testing::ValuesIn(unready_cases),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(SetupDiskTest, AnInstallerThatIsNoFileIsRefusedInsteadOfWaitedFor)
 {
     fs::remove(program() / "csins.dat");
     ASSERT_EQ(::mkfifo((program() / "csins.dat").c_str(), 0600), 0);
     SetupDisk disk(program());
-    EXPECT_EQ(disk.create(request(), op).result, Result::Stopped);
+    EXPECT_EQ(disk.create(request(), op).result, Result::Unready);
     ASSERT_EQ(op.failures().size(), 1u);
     EXPECT_EQ(op.failures()[0], "cannot open " + (program() / "csins.dat").string() + ": a named pipe, not a regular file");
 }
@@ -264,6 +312,54 @@ TEST_F(SetupDiskTest, AMissingDataFolderIsCreated)
     fs::remove_all(data());
     EXPECT_EQ(disk.create(request(), op).result, Result::Done);
     EXPECT_EQ(tree(data()).size(), 2u);
+}
+
+// A folder the person chose instead of "data": used when it is missing, empty or holds
+// an earlier disk; any other content keeps it from being emptied.
+TEST_F(SetupDiskTest, AChosenFolderIsUsedOnlyWhenItHoldsNoOtherFiles)
+{
+    SetupDisk disk(program());
+    const fs::path chosen = root.path() / "usb-stick" / "rt593";
+    fs::create_directories(chosen.parent_path());
+    disk.choose_destination(chosen);
+    ASSERT_EQ(disk.create(request(), op).result, Result::Done) << ::testing::PrintToString(op.calls);
+    EXPECT_EQ(tree(chosen).size(), 2u);
+    EXPECT_EQ(text(chosen / "setup.sh"), installer);
+    // Made again over the earlier disk.
+    ASSERT_EQ(disk.create(request("2B3456"), op).result, Result::Done);
+    EXPECT_EQ(decoded(chosen / "pager.dat").password, "2B3456");
+
+    // The folder outside holds someone's files: refused, nothing deleted.
+    const auto outside_before = tree(outside());
+    disk.choose_destination(outside());
+    op.calls.clear();
+    EXPECT_EQ(disk.create(request(), op).result, Result::Unready);
+    ASSERT_EQ(op.failures().size(), 1u);
+    EXPECT_NE(op.failures()[0].find("holds more than a setup disk (deep, keep.txt)"), std::string::npos)
+        << op.failures()[0];
+    EXPECT_EQ(tree(outside()), outside_before);
+}
+
+// An installed program whose system folder the user may not write makes the disk and
+// leaves this machine's pager.dat, and says so before anything is deleted.
+TEST_F(SetupDiskTest, AnInstalledProgramLeavesTheMachinesPasswordFileItMayNotWrite)
+{
+    const fs::path system = root.path() / "etc-rt593";
+    fs::create_directories(system / "pager.dat");  // stands for a file this user may not replace
+    FilePlaces places = decide_places({root.path() / "usr" / "bin", false, {}, (root.path() / "home").string()});
+    places.system_folder = system;
+    places.installer = program() / "csins.dat";
+    fs::create_directories(places.user_folder);
+    SetupDisk disk(places);
+    ASSERT_EQ(disk.create(request(), op).result, Result::Done) << ::testing::PrintToString(op.calls);
+    EXPECT_EQ(disk.destination(), places.user_folder / "data");
+    EXPECT_EQ(tree(places.user_folder / "data").size(), 2u);
+    EXPECT_TRUE(fs::is_directory(system / "pager.dat"));
+    ASSERT_GE(op.calls.size(), 2u);
+    EXPECT_NE(op.calls[1].find("This machine's own " + (system / "pager.dat").string()
+                               + " stays as it is (only an administrator may replace it)."),
+              std::string::npos)
+        << op.calls[1];
 }
 
 }  // namespace

@@ -32,8 +32,13 @@ TEST_F(SetupDiskCli, MakesTheDiskWithTheGivenSettings)
     const ProgramRun r = run({"--level", "2", "--need-board", "--no-read-password", "--delay", "250", "--yes"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string dest = (data() / "").string();
-    EXPECT_EQ(r.out, "Setup disk made in " + dest + "\n");
-    EXPECT_NE(r.err.find("This will delete all files on the " + dest + " -> OK (--yes)\n"
+    EXPECT_EQ(r.out, "Setup disk made in " + dest + " (setup.sh, pager.dat)\nThis machine's "
+                         + (program() / "pager.dat").string() + " is replaced by the new one.\n");
+    EXPECT_NE(r.err.find("This will delete all files on the " + dest + "\nIt holds:\n  old\nThen this machine's own "
+                         + (program() / "pager.dat").string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(" -> OK (--yes)\n"
                          "progress 20%\nprogress 50%\nprogress 75%\nprogress 100%\n"
                          "Disks have been copied successfully.\n"),
               std::string::npos)
@@ -65,8 +70,8 @@ TEST_F(SetupDiskCli, WithoutYesOrATerminalTheQuestionIsAnsweredCancel)
     const auto before = tree(data());
     const ProgramRun r = run({});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("This will delete all files on the " + (data() / "").string()
-                         + " -> Cancel (not a terminal; answer OK with --yes)"),
+    EXPECT_NE(r.err.find("This will delete all files on the " + (data() / "").string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" -> Cancel (not a terminal; answer OK with --yes)"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("nothing was deleted or copied"), std::string::npos);
@@ -75,16 +80,37 @@ TEST_F(SetupDiskCli, WithoutYesOrATerminalTheQuestionIsAnsweredCancel)
     EXPECT_EQ(read_bytes(program() / "pager.dat"), std::vector<std::uint8_t>({'o', 'l', 'd'}));
 }
 
-TEST_F(SetupDiskCli, AFailedStepIsCancelledWithoutATerminal)
+TEST_F(SetupDiskCli, AMissingInstallerIsFoundBeforeAnythingIsDeleted)
 {
     fs::remove(program() / "csins.dat");
+    const auto before = tree(data());
     const ProgramRun r = run({"--yes"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("rt593-cli: cannot open " + (program() / "csins.dat").string()
                          + ": No such file or directory\nRetry the failed step? -> Cancel"),
               std::string::npos)
         << r.err;
+    EXPECT_EQ(r.err.find("This will delete"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was deleted or copied"), std::string::npos) << r.err;
+    EXPECT_EQ(tree(data()), before);
     EXPECT_EQ(read_bytes(program() / "pager.dat"), std::vector<std::uint8_t>({'o', 'l', 'd'}));
+}
+
+TEST_F(SetupDiskCli, ToMakesTheDiskInAChosenFolderAndKeepsAnyOtherFolderWhole)
+{
+    const fs::path chosen = root.path() / "stick";
+    const auto data_before = tree(data());
+    ProgramRun r = run({"--to", chosen.string(), "--yes"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Setup disk made in " + (chosen / "").string() + " (setup.sh, pager.dat)\n", 0), 0u) << r.out;
+    EXPECT_EQ(tree(chosen).size(), 2u);
+    EXPECT_EQ(tree(data()), data_before);
+
+    const auto outside_before = tree(outside());
+    r = run({"--to", outside().string(), "--yes"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("holds more than a setup disk"), std::string::npos) << r.err;
+    EXPECT_EQ(tree(outside()), outside_before);
 }
 
 struct RefusedRun {
@@ -124,6 +150,7 @@ const RefusedRun refused_runs[] = {
      "First two digits Must Hex and last four digits must Dec!"},
     {"DelayRefused", {"--delay", "100001", "--yes"}, both, 1, "Delay Time is numeric between 10 and 100000."},
     {"WrongLevel", {"--level", "3"}, both, 2, "--level must be 1 or 2"},
+    {"EmptyTo", {"--to", "", "--yes"}, {}, 2, "--to needs a folder"},
     {"UnknownOption", {"--destination", "/"}, both, 2, "unknown option --destination"},
 };
 

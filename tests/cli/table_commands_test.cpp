@@ -369,6 +369,25 @@ TEST_F(PassfileCli, WritesAFileTheReaderAccepts)
     EXPECT_EQ(c.password, "C31234");
 }
 
+// Without -o the file goes where the programs read it: beside a program in a folder its
+// user may write (here a copy of rt593-cli in a temporary folder).
+TEST_F(PassfileCli, WithoutOutputWritesThePasswordFileTheProgramsRead)
+{
+    const std::filesystem::path program = dir / "program";
+    std::filesystem::create_directories(program);
+    std::filesystem::copy_file(test::cli_program(), program / "rt593-cli");
+    const test::ProgramRun r = test::run_cli({"passfile", "--level", "1", "--delay", "40"},
+                                 {"RT593_MASTER_PASSWORD=Teal_Vix", "RT593_USER_PASSWORD=2b3456"}, program / "rt593-cli");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Password file written: " + (program / "pager.dat").string() + "\n");
+    const PasswordFileRead read = read_password_file(program / "pager.dat");
+    ASSERT_TRUE(read.bytes);
+    const PasswordFileContents c = decode_password_file(*read.bytes);
+    EXPECT_EQ(c.user_level, 1);
+    EXPECT_EQ(c.password, "2B3456");
+    EXPECT_EQ(c.bit_delay_us, 40u);
+}
+
 TEST_F(PassfileCli, RefusalsWriteNothing)
 {
     struct Case {
@@ -386,7 +405,7 @@ TEST_F(PassfileCli, RefusalsWriteNothing)
         {args("123456", "30"), {}, 1, "RT593_MASTER_PASSWORD"},  // no terminal, no variable
         {{"passfile", "-o", out.string(), "--level", "3", "--password", "123456", "--delay", "30"}, master, 2,
          "--level must be 1 or 2"},
-        {{"passfile", "--level", "1", "--password", "123456", "--delay", "30"}, master, 2, "-o FILE"},
+        {{"passfile", "-o", "", "--level", "1", "--password", "123456", "--delay", "30"}, master, 2, "-o FILE"},
         // No --password, no variable and no terminal to ask.
         {{"passfile", "-o", out.string(), "--level", "1", "--delay", "30"}, master, 1, "RT593_USER_PASSWORD"},
         {{"passfile", "-o", out.string(), "--level", "1", "--delay", "30"},

@@ -1,8 +1,8 @@
 // The setup disk's installer end to end, without touching the system: the Debian package
 // is built from this build tree, a disk is made by a copy of rt593-cli in a temporary
-// program folder, the disk's installer unpacks the package into a temporary root, and
-// the unpacked rt593-cli, started through its link in usr/bin, accepts the disk's
-// password.
+// program folder, the disk's installer unpacks the package into a temporary root and
+// puts the disk's password file in its etc/rt593, and the unpacked rt593-cli accepts
+// the disk's password.
 #include "access/setup_fixture.h"
 #include "files/password_file.h"
 #include "support/run_program.h"
@@ -76,12 +76,19 @@ TEST_F(Installer, ThePackageHoldsTheProgramsLinksDesktopEntriesIconAndItsDepende
     ASSERT_FALSE(deb.empty());
     const std::string contents = run_ok("/usr/bin/dpkg-deb", {"--contents", deb.string()});
     for (const char* entry :
-         {"./opt/rt593/rt593\n", "./opt/rt593/rt593-lpt\n", "./opt/rt593/rt593-cli\n", "./opt/rt593/rt593-boardsim\n",
-          "./usr/bin/rt593 -> ../../opt/rt593/rt593\n", "./usr/bin/rt593-lpt -> ../../opt/rt593/rt593-lpt\n",
-          "./usr/bin/rt593-cli -> ../../opt/rt593/rt593-cli\n",
-          "./usr/bin/rt593-boardsim -> ../../opt/rt593/rt593-boardsim\n", "./usr/share/applications/rt593.desktop\n",
-          "./usr/share/applications/rt593-lpt.desktop\n", "./usr/share/icons/hicolor/scalable/apps/rt593.svg\n"})
+         {"./usr/bin/rt593\n", "./usr/bin/rt593-lpt\n", "./usr/bin/rt593-cli\n", "./usr/bin/rt593-boardsim\n",
+          "./usr/share/applications/rt593.desktop\n", "./usr/share/applications/rt593-lpt.desktop\n",
+          "./usr/share/icons/hicolor/scalable/apps/rt593.svg\n", "./usr/share/doc/rt593/copyright\n",
+          "./usr/share/doc/rt593/changelog.gz\n"})
         EXPECT_NE(contents.find(entry), std::string::npos) << entry << contents;
+    EXPECT_EQ(contents.find("./opt/"), std::string::npos) << contents;
+    // The package inside a setup disk cannot carry that disk's installer.
+    EXPECT_EQ(contents.find("csins.dat"), std::string::npos) << contents;
+
+    // The version counts the commits: every build of main is newer than the one before.
+    const std::string version = run_ok("/usr/bin/dpkg-deb", {"--field", deb.string(), "Version"});
+    EXPECT_EQ(version.rfind("1.09.", 0), 0u) << version;
+    EXPECT_GT(std::stoi(version.substr(5)), 0) << version;
 
     EXPECT_EQ(run_ok("/usr/bin/dpkg-deb", {"--field", deb.string(), "Package"}), "rt593\n");
     // Found by dpkg-shlibdeps in the programs, not written by hand.
@@ -90,8 +97,11 @@ TEST_F(Installer, ThePackageHoldsTheProgramsLinksDesktopEntriesIconAndItsDepende
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
 
     const std::string postinst = run_ok("/usr/bin/dpkg-deb", {"--info", deb.string(), "postinst"});
-    EXPECT_NE(postinst.find("adduser USER dialout"), std::string::npos) << postinst;
-    EXPECT_NE(postinst.find("adduser USER lp"), std::string::npos) << postinst;
+    EXPECT_NE(postinst.find("usermod -a -G dialout USER"), std::string::npos) << postinst;
+    EXPECT_NE(postinst.find("usermod -a -G lp USER"), std::string::npos) << postinst;
+    // A purge takes the machine's files (the master password's hash among them) along.
+    const std::string postrm = run_ok("/usr/bin/dpkg-deb", {"--info", deb.string(), "postrm"});
+    EXPECT_NE(postrm.find("rm -rf /etc/rt593"), std::string::npos) << postrm;
 }
 
 TEST_F(Installer, TheDisksInstallerPutsThePackageAndTheDisksPasswordInPlace)
@@ -102,7 +112,7 @@ TEST_F(Installer, TheDisksInstallerPutsThePackageAndTheDisksPasswordInPlace)
 
     const ProgramRun setup = sh({(disk / "setup.sh").string(), "--root", root.string()});
     ASSERT_EQ(setup.status, 0) << setup.err;
-    const fs::path folder = root / "opt" / "rt593";
+    const fs::path folder = root / "etc" / "rt593";
     EXPECT_EQ(read_bytes(folder / "pager.dat"), read_bytes(disk / "pager.dat"));
     struct stat st {};
     ASSERT_EQ(::stat((folder / "pager.dat").c_str(), &st), 0);
@@ -111,10 +121,8 @@ TEST_F(Installer, TheDisksInstallerPutsThePackageAndTheDisksPasswordInPlace)
     EXPECT_EQ(c.user_level, 2);
     EXPECT_EQ(c.password, "3F1234");
 
-    // Started through the link on the PATH, the program finds its own folder and the
-    // disk's password file in it.
+    // Installed in ROOT/usr/bin, the program reads ROOT/etc/rt593/pager.dat.
     const fs::path cli = root / "usr" / "bin" / "rt593-cli";
-    ASSERT_TRUE(fs::is_symlink(cli));
     const ProgramRun right = run_program(cli, {"--simulate", "firmware"}, {"RT593_PASSWORD=3f1234"});
     EXPECT_EQ(right.status, 0) << right.err;
     EXPECT_NE(right.out.find("The version is"), std::string::npos) << right.out;
@@ -130,10 +138,11 @@ TEST_F(Installer, ADisksPasswordFileOfTheWrongSizeIsNotInstalled)
     const fs::path root = dir.path() / "root";
     const ProgramRun setup = sh({(disk / "setup.sh").string(), "--root", root.string()});
     EXPECT_NE(setup.status, 0);
-    EXPECT_NE(setup.err.find("pager.dat is not a password file (it has 5 bytes, not 101)"), std::string::npos)
+    EXPECT_NE(setup.err.find("pager.dat is not a password file (it has 5 bytes, not 101); nothing was installed"),
+              std::string::npos)
         << setup.err;
-    EXPECT_TRUE(fs::exists(root / "opt" / "rt593" / "rt593-cli"));
-    EXPECT_FALSE(fs::exists(root / "opt" / "rt593" / "pager.dat"));
+    // Checked before the package is installed: nothing is there.
+    EXPECT_FALSE(fs::exists(root));
 }
 
 // The installer script itself, around a stand-in package: no CPack needed.

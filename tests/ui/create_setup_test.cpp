@@ -4,6 +4,7 @@
 
 #include "files/password_file.h"
 #include "ui/create_setup.h"
+#include "ui/file_commands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +40,7 @@ protected:
 
     std::unique_ptr<CreateSetup> window()
     {
-        auto w = std::make_unique<CreateSetup>(dir.path());
+        auto w = std::make_unique<CreateSetup>(decide_places({to_fs_path(dir.path()), true, {}, {}}));
         w->show();
         pump_events();
         return w;
@@ -177,7 +178,10 @@ TEST_F(CreateSetupWindow, CreatesWithProgressAndTheCreateButtonDisabledMeanwhile
 
     EXPECT_EQ(w->last_result(), Result::Done);
     ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("This will delete all files on the ") + dest());
+    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("This will delete all files on the ") + dest()
+                                       + QStringLiteral("\nIt holds:\n  old\nThen this machine's own ") + file("pager.dat")
+                                       + QStringLiteral(" is replaced by the new one: from the next start, the "
+                                                        "restricted password of this disk replaces the one in use here."));
     EXPECT_EQ(boxes.boxes[0].choice, Choice::OkCancel);
     EXPECT_EQ(boxes.boxes[1].text, QStringLiteral("Disks have been copied successfully."));
     EXPECT_FALSE(boxes.boxes[1].question);
@@ -234,24 +238,42 @@ TEST_F(CreateSetupWindow, OneOpeningWritesIdenticalFilesAndANewOneDrawsNewBytes)
     EXPECT_NE(read_bytes(file("pager.dat")), first);
 }
 
-TEST_F(CreateSetupWindow, AFailedCopyOffersRetryAndCancel)
+// A missing installer is found before the question: nothing is deleted for a disk that
+// cannot be made.
+TEST_F(CreateSetupWindow, AMissingInstallerOffersRetryAndCancelBeforeAnythingIsDeleted)
 {
     QFile::remove(file("csins.dat"));
     auto w = window();
-    boxes.answers = {true, true, false};  // OK, Retry, Cancel
+    boxes.answers = {true, false};  // Retry, Cancel
     create(*w, QStringLiteral("1A2345"));
-    EXPECT_EQ(w->last_result(), Result::Stopped);
-    ASSERT_EQ(boxes.boxes.size(), 3u);
-    for (std::size_t i : {1u, 2u}) {
+    EXPECT_EQ(w->last_result(), Result::Unready);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    for (std::size_t i : {0u, 1u}) {
         EXPECT_EQ(boxes.boxes[i].text,
                   QStringLiteral("cannot open ") + file("csins.dat") + QStringLiteral(": No such file or directory"));
         EXPECT_EQ(boxes.boxes[i].icon, Icon::Exclamation);
         EXPECT_EQ(boxes.boxes[i].choice, Choice::RetryCancel);
     }
-    EXPECT_TRUE(data_files().isEmpty());
+    EXPECT_EQ(data_files(), QStringList{QStringLiteral("old")});
     EXPECT_EQ(read_bytes(file("pager.dat")), QByteArray("old"));
     EXPECT_TRUE(w->Command1->isEnabled());
     EXPECT_TRUE(w->PB1->isHidden());
+}
+
+// The folder box takes a folder of the person's choice; the default stays in the list.
+TEST_F(CreateSetupWindow, MakesTheDiskInATypedFolder)
+{
+    auto w = window();
+    EXPECT_TRUE(w->cboDrive->isEditable());
+    EXPECT_EQ(w->cmdBrowse->text(), QStringLiteral("..."));
+    const QString chosen = dir.filePath(QStringLiteral("stick"));
+    w->cboDrive->setEditText(chosen);
+    boxes.default_answer = true;
+    create(*w, QStringLiteral("1A2345"));
+    EXPECT_EQ(w->last_result(), Result::Done);
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files), (QStringList{QStringLiteral("pager.dat"), QStringLiteral("setup.sh")}));
+    EXPECT_EQ(data_files(), QStringList{QStringLiteral("old")});
+    EXPECT_EQ(w->cboDrive->itemText(0), dest());
 }
 
 // The real boxes behind the window's questions: the program's title, the two buttons,

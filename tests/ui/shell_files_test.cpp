@@ -182,6 +182,33 @@ TEST_F(ShellFiles, SaveWritesTheCurrentPathWithoutAskingOrADialog)
     EXPECT_EQ(form().windowTitle(), base_caption + QStringLiteral(" - [") + state().table_path + QStringLiteral("]"));
 }
 
+// An installed program reads and writes "default.tbl" in the user's data folder, and its
+// file dialogs open there; the program folder is never written.
+TEST_F(ShellFiles, AnInstalledProgramKeepsTheTableInTheUsersFolder)
+{
+    const QDir top(window.dir.path());
+    ASSERT_TRUE(top.mkpath(QStringLiteral("usr/bin")));
+    const FilePlaces places = decide_places({to_fs_path(top.filePath(QStringLiteral("usr/bin"))), false, {},
+                                             to_fs_path(top.filePath(QStringLiteral("home"))).string()});
+    ASSERT_EQ(prepare_user_folder(places), "");
+    const QString user = QString::fromStdString(places.user_folder.string());
+    const PagerTable stored = marked_table(0x24);
+    ASSERT_TRUE(write_bytes(QDir(user).filePath(QStringLiteral("default.tbl")), bytes_of(stored)));
+    state().places = places;
+    state().app_folder = top.filePath(QStringLiteral("usr/bin"));
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(state().table_path, QDir(user).filePath(QStringLiteral("default.tbl")));
+    EXPECT_EQ(state().table[100], stored[100]);
+    state().table[100] = 0x11;
+    form().file_save();
+    EXPECT_EQ(read_bytes(state().table_path), bytes_of(state().table));
+    form().file_save_as();  // cancelled: only where the dialog opens matters
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].folder, user);
+    EXPECT_TRUE(QDir(top.filePath(QStringLiteral("usr/bin"))).isEmpty());
+}
+
 TEST_F(ShellFiles, ASecondFileReplacesOnlyThePathInTheCaption)
 {
     ASSERT_TRUE(start());

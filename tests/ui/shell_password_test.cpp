@@ -4,9 +4,14 @@
 #include "files/master_password.h"
 #include "files/password_file.h"
 #include "ui/file_commands.h"
+#include "ui/new_password_file_dialog.h"
 #include "ui/password_dialog.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -154,14 +159,67 @@ TEST_F(ShellPassword, ThirdWrongEntryEndsTheProgramAfterItsMessage)
     EXPECT_FALSE(d->isVisible());
 }
 
-TEST_F(ShellPassword, MissingFileEndsTheProgramEvenForTheMasterPassword)
+// A missing file names itself and who makes it; the master password is offered to make
+// it, and declining ends the program as before.
+TEST_F(ShellPassword, MissingFileSaysWhichFileAndWhatToDo)
 {
+    for (const QString& entry : {QStringLiteral("1A2345"), QStringLiteral("Teal_Vix")}) {
+        boxes.clear();
+        auto d = dialog();
+        enter(*d, entry);
+        EXPECT_EQ(d->outcome(), PasswordDialog::Outcome::EndProgram);
+        const bool master = entry == QStringLiteral("Teal_Vix");
+        ASSERT_EQ(boxes.boxes.size(), master ? 2u : 1u) << entry.toStdString();
+        if (master) {
+            EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("There is no usable password file ") + pager_dat()))
+                << boxes.boxes[0].text.toStdString();
+        }
+        const RecordedBox& last = boxes.boxes.back();
+        EXPECT_EQ(last.text, QStringLiteral("No password table!Program will be end!\n\nThe password file ") + pager_dat()
+                                 + QStringLiteral(" does not exist.\nStart the program with the master password to "
+                                                  "make one, or have an administrator make it (rt593-cli passfile, or "
+                                                  "the installer of a setup disk)."));
+        EXPECT_EQ(last.icon, Icon::Exclamation);
+        EXPECT_FALSE(QFileInfo::exists(pager_dat()));
+    }
+}
+
+// The first start of a new installation: the master password makes the file on the spot.
+TEST_F(ShellPassword, TheMasterPasswordMakesAMissingFile)
+{
+    boxes.answers = {true};
     auto d = dialog();
+    int shown = 0;
+    // Fills the new file's window once it is up: a wrong repetition first, then right.
+    std::function<void()> fill = [&] {
+        auto* make = qobject_cast<NewPasswordFileDialog*>(QApplication::activeModalWidget());
+        if (!make) {
+            QTimer::singleShot(10, fill);
+            return;
+        }
+        ++shown;
+        make->cboLevel->setCurrentIndex(1);
+        QTest::keyClicks(make->txtPassword, QStringLiteral("3f1234"));
+        QTest::keyClicks(make->txtRepeat, QStringLiteral("3F1235"));
+        make->txtDelay->setText(QStringLiteral("250"));
+        QTest::mouseClick(make->cmdOk, Qt::LeftButton);
+        EXPECT_TRUE(make->isVisible());
+        QTest::keyClicks(make->txtRepeat, QStringLiteral("3F1234"));
+        QTest::mouseClick(make->cmdOk, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, fill);
     enter(*d, QStringLiteral("Teal_Vix"));
-    EXPECT_EQ(d->outcome(), PasswordDialog::Outcome::EndProgram);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("No password table!Program will be end!"));
-    EXPECT_EQ(boxes.boxes[0].icon, Icon::Exclamation);
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(d->outcome(), PasswordDialog::Outcome::Accepted);
+    EXPECT_EQ(d->access().user_level, 0);
+    EXPECT_EQ(d->access().bit_delay_us, 250u);
+    EXPECT_EQ(boxes.texts().back(), QStringLiteral("The two entries of the password differ."));
+    const QByteArray written = read_bytes(pager_dat());
+    const PasswordFileContents c = decode_password_file(std::vector<std::uint8_t>(written.begin(), written.end()));
+    EXPECT_EQ(c.user_level, 2);
+    EXPECT_EQ(c.password, "3F1234");
+    EXPECT_EQ(c.bit_delay_us, 250u);
+    EXPECT_TRUE(c.read_password_on);
 }
 
 TEST_F(ShellPassword, DamagedFileEndsTheProgramButTheMasterStillOpens)
