@@ -1,5 +1,7 @@
 #include "ui/alerts_page.h"
 
+#include "ui/tab_walk.h"
+
 #include "settings/catalogue.h"
 #include "settings/alerts_filters.h"
 #include "settings/alerts_passwords.h"
@@ -126,6 +128,8 @@ void AlertsPage::build()
         txtPass1_ = make_entry(parent, QStringLiteral("txtPass1"), rw_password_length, box_geometry,
                                qs(rw_password_tooltip));
         use_star_mask(txtPass1_);
+        // Entering the box empties it and leaving it checks it: Tab passes it by.
+        txtPass1_->setProperty(tab_skip_property, true);
         attach_box_filter(txtPass1_, [this] {
             txtPass1_->clear();
             show_masked(txtPass1_, true);

@@ -164,6 +164,14 @@ public:
     // without loading a register block, then every control is filled again.
     void refill_after_load();
 
+    // The table as it was last loaded, saved, read from or written to a pager; closing the
+    // window with a table that differs from it asks first.
+    void mark_kept();
+    bool has_unsaved_edits() const;
+    static constexpr const char* unsaved_edits_question =
+        "The settings were changed and are neither saved in a file nor written to a pager.\n"
+        "Save them before closing?";
+
     void select_tab(int tab);
     bool write_mode() const;
     void set_write_mode(bool write);
@@ -189,8 +197,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+public:
+    // The stops of the Tab key now: the tab buttons shown, the mode buttons, the front page.
+    QList<QWidget*> tab_walk() const;
+
+protected:
 
 private:
+    // Asks about unsaved edits; false: the window stays open.
+    bool may_close();
     void build_menus();
     void build_tabs();
     void factory_effects();
@@ -225,6 +242,7 @@ private:
     int load_height_ = 0;
     bool captured_ = false;
     bool exiting_ = false;
+    std::optional<PagerTable> kept_;
 };
 
 }  // namespace rt593

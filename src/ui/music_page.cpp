@@ -1,5 +1,7 @@
 #include "ui/music_page.h"
 
+#include "ui/accessible_names.h"
+
 #include "settings/catalogue.h"
 #include "settings/cp1252.h"
 #include "settings/music_players.h"
@@ -79,6 +81,10 @@ void MusicPage::build_row(int row, QWidget* parent, QRect label, QRect list, QRe
     auto* melody = make_entry(parent, indexed_name("txtUser", row), melody_slots, box);
     txtUser_[r] = melody;
     ctx_.widgets->adopt(indexed_name("txtUser", row).toStdString(), melody);
+    // Each row's caption names the row ("Cap #01 Music Type:"); its list and box say which.
+    const QString row_name = qs(mr.caption).remove(QLatin1Char(':')).simplified();
+    list_box->setAccessibleName(row_name);
+    melody->setAccessibleName(row_name + QStringLiteral(" melody"));
     attach_box_filter(melody, {}, [this](QKeyEvent* key) { return melody_key_allowed(key); });
     attach_entry_hooks(melody, {ctx_.background, [this] { ctx_.st.entry_rejected = false; }, {},
                                 [this, row] { melody_left(row); }});
@@ -106,6 +112,10 @@ void MusicPage::build()
     QWidget* frame = ctx_.layout ? ctx_.layout->frame(QString::fromLatin1(frame_music)) : nullptr;
     QWidget* panel = ctx_.layout ? ctx_.layout->frame(QStringLiteral("Picture7")) : nullptr;
     const int box_w = melody_box_width(window_font());
+    for (QWidget* rows : {frame, panel}) {
+        if (rows)
+            rows->setProperty(rows_panel_property, true);
+    }
     for (int row = 0; row < music_row_count; ++row) {
         if (row < 16 && frame) {
             const int top = first_row_top + row * row_pitch;
