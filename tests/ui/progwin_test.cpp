@@ -112,6 +112,8 @@ TEST_F(ProgWinTest, ReadBringsThePagerIntoTheTableAndRefreshesTheControls)
     EXPECT_EQ(w.st().table, w.board().memory());
     EXPECT_EQ(w.commands().window(), nullptr);
     EXPECT_TRUE(w.form().Timer1->isActive());
+    // What was read is kept in the pager: closing asks nothing.
+    EXPECT_FALSE(w.form().has_unsaved_edits());
 }
 
 TEST_F(ProgWinTest, ReadShowsThePagersCapcodeLengths)
