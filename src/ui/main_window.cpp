@@ -635,6 +635,8 @@ void MainWindow::capture_layout()
     load_height_ = inner_->height();
     rt593::capture_layout(inner_);
     captured_ = true;
+    inner_->setMinimumSize(least_inner_width * load_width_ / design_inner_width,
+                           least_inner_height * load_height_ / design_inner_height);
 }
 
 void MainWindow::scale_layout()

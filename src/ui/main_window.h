@@ -73,6 +73,11 @@ public:
     // Design sizes, in pixels (twips / 15).
     static constexpr int design_inner_width = 732;   // 10980 twips
     static constexpr int design_inner_height = 583;  // 8745 twips
+    // The least size of the inner area. Lists keep the height their font gives them, so
+    // the design height is the least at which none covers the next; narrower than this
+    // width the text would shrink below 7 points.
+    static constexpr int least_inner_width = (design_inner_width * 9 + 9) / 10;
+    static constexpr int least_inner_height = design_inner_height;
 
     // `kind`: the board this program was started for; it names the window and the About box.
     explicit MainWindow(InterfaceKind kind = InterfaceKind::Usb, QWidget* parent = nullptr);
