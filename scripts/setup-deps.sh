@@ -11,6 +11,8 @@ packages=(
   libyaml-cpp-dev  # configurations as text (export, import)
   # The melody preview is heard back through a private sound server in the tests.
   pulseaudio pulseaudio-utils
+  # The focus after a box closes is tried under a real window manager with real input.
+  openbox xdotool
 )
 
 die() { echo "setup-deps: $*" >&2; exit 1; }
