@@ -11,6 +11,7 @@ packages=(
   libyaml-cpp-dev  # configurations as text (export, import)
   # The melody preview is heard back through a private sound server in the tests.
   pulseaudio pulseaudio-utils
+  libpulse-dev  # the preview's sound, a fresh connection to the sound server each time
   # The focus after a box closes is tried under a real window manager with real input.
   openbox xdotool
 )
