@@ -149,8 +149,17 @@ void MusicPage::build()
     }
     if (frame) {
         // Beside "Manual Write", above the Preview column.
+        // From its row down to the first music row, wrapped: the whole notice is read at
+        // the design width.
         lblSound_ = make_label(frame, QStringLiteral("lblSound"), QString(),
-                               QRect(sound_x, row_top(1), frame->width() - sound_x - label_x, check_height));
+                               QRect(sound_x, row_top(1) - 2, frame->width() - sound_x - label_x,
+                                     first_row_top - row_top(1)));
+        lblSound_->setWordWrap(true);
+        // Two lines of a smaller text fit beside "Manual Write".
+        QFont notice = lblSound_->font();
+        notice.setPointSizeF(7.0);
+        lblSound_->setFont(notice);
+        lblSound_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         QPalette pal = lblSound_->palette();
         pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
         lblSound_->setPalette(pal);

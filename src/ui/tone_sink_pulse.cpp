@@ -105,10 +105,9 @@ struct ToneSink::Device {
         turn.stop();
         const QString why = error_text(ctx);
         QPointer<ToneSink> sink(owner);
-        QTimer::singleShot(0, owner, [sink, name = server, why] {
+        QTimer::singleShot(0, owner, [sink, why] {
             if (sink)
-                emit sink->lost(QStringLiteral("The sound output \"%1\" was lost (%2): the preview went on silently.")
-                                    .arg(name, why));
+                emit sink->lost(QStringLiteral("The sound output was lost (%1): the preview went on silently.").arg(why));
         });
     }
 };
@@ -134,7 +133,7 @@ QString ToneSink::open(QIODevice* source, int rate)
                                    !PA_CONTEXT_IS_GOOD(pa_context_get_state(d->ctx)); },
                       connect_ms) ||
         pa_context_get_state(d->ctx) != PA_CONTEXT_READY)
-        return QStringLiteral("No sound output found (%1): the preview plays silently; the next preview looks again.")
+        return QStringLiteral("No sound output found (%1): the preview plays silently; the next one looks again.")
             .arg(error_text(d->ctx));
     d->server = QString::fromUtf8(pa_context_get_server(d->ctx) ? pa_context_get_server(d->ctx) : "sound server");
 
