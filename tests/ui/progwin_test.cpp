@@ -550,7 +550,8 @@ TEST(ProgWinRestricted, PagerPasswordIsAskedAndChecked)
         w.log->passwords = {c.entry};
         w.form().mnuEntire->trigger();
         ASSERT_EQ(w.log->password_prompts.size(), 1u);
-        EXPECT_EQ(w.log->password_prompts[0].prompt, QStringLiteral("Please input password !"));
+        EXPECT_EQ(w.log->password_prompts[0].prompt,
+                  QStringLiteral("Please input password !\nA new pager holds the factory password 000000."));
         EXPECT_EQ(w.log->password_prompts[0].title, QStringLiteral("verify password"));
         std::vector<QString> expected;
         for (const char* m : c.messages)
