@@ -163,7 +163,7 @@ std::vector<std::uint16_t> LptLink::search_order() const
     return order;
 }
 
-bool LptLink::lpt_find_board()
+bool LptLink::lpt_find_board(bool say_not_responding)
 {
     const std::optional<std::uint16_t> found_before = data_port_;
     const std::vector<std::uint16_t> named = io_.named_bases();
@@ -185,20 +185,25 @@ bool LptLink::lpt_find_board()
     // Nothing answered: the bus routines, the resting state and the timer tick stay on the
     // port of the board found last, not on the last address probed.
     data_port_ = found_before;
-    op_.message(msg_not_responding, Icon::Exclamation);
+    if (say_not_responding)
+        op_.message(msg_not_responding, Icon::Exclamation);
     return false;
 }
 
 bool LptLink::connect_board(bool starting_up)
 {
-    const bool found = lpt_find_board();
-    // At start-up say once what keeps the ports out of reach, when that is known.
-    if (!found && starting_up) {
-        const std::string problem = io_.problem();
-        if (!problem.empty())
-            op_.message(problem, Icon::Exclamation);
-    }
+    // At start-up what keeps the ports out of reach, when that is known, says more than
+    // "not responding": it is the one message then.
+    const std::string why = starting_up ? io_.problem() : std::string();
+    const bool found = lpt_find_board(why.empty());
+    if (!found && !why.empty())
+        op_.message(why, Icon::Exclamation);
     return found;
+}
+
+std::string LptLink::problem() const
+{
+    return io_.problem();
 }
 
 std::string LptLink::board_location() const

@@ -447,13 +447,21 @@ void MainWindow::read_contrast()
 
 void MainWindow::show_board_state(bool connected)
 {
-    lblMsg->setText(QString::fromUtf8(connected ? "  The Programmed Board Connect !"
-                                                : "  The Programmed Board Disconnect !"));
+    show_board_status(connected, {});
+    mnuPager->setEnabled(connected);
+    mnuPager->menuAction()->setEnabled(connected);
+}
+
+void MainWindow::show_board_status(bool connected, const QString& detail)
+{
+    QString text = QString::fromUtf8(connected ? "  The Programmed Board Connect !" : "  The Programmed Board Disconnect !");
+    if (!detail.isEmpty())
+        text += QStringLiteral("  ") + detail;
+    lblMsg->setText(text);
+    lblMsg->setToolTip(detail);
     QPalette pal = lblMsg->palette();
     pal.setColor(QPalette::WindowText, connected ? QColor(0, 0, 0) : QColor(255, 0, 0));
     lblMsg->setPalette(pal);
-    mnuPager->setEnabled(connected);
-    mnuPager->menuAction()->setEnabled(connected);
 }
 
 void MainWindow::select_tab(int tab)

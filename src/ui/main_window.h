@@ -163,6 +163,9 @@ public:
     void read_contrast();
     // The status line and the Pager menu for a connected or disconnected board.
     void show_board_state(bool connected);
+    // The status line alone, with where the board was found or why it was not (a board
+    // that is searched for at each operation keeps its Pager menu).
+    void show_board_status(bool connected, const QString& detail);
     // Appends or replaces " - [" path "]" in the caption.
     void set_caption_path(const QString& path);
     // After the table was replaced whole (Open, Import): the band list follows the table

@@ -2,6 +2,7 @@
 
 #include "settings/frequency.h"
 #include "ui/binding.h"
+#include "ui/connection_monitor.h"
 #include "ui/main_window.h"
 
 #include <QComboBox>
@@ -70,7 +71,9 @@ void PagerCommands::run(int action)
 
 bool PagerCommands::board_found()
 {
-    return link_.board_for_operation();
+    const bool found = link_.board_for_operation();
+    show_search_result(form_, link_, found);
+    return found;
 }
 
 void PagerCommands::finish()
