@@ -192,13 +192,17 @@ bool LptLink::lpt_find_board(bool say_not_responding)
 
 bool LptLink::connect_board(bool starting_up)
 {
-    // At start-up what keeps the ports out of reach, when that is known, says more than
-    // "not responding": it is the one message then.
-    const std::string why = starting_up ? io_.problem() : std::string();
-    const bool found = lpt_find_board(why.empty());
-    if (!found && !why.empty())
-        op_.message(why, Icon::Exclamation);
-    return found;
+    const bool found = lpt_find_board(false);
+    if (found)
+        return true;
+    // At start-up what keeps the ports out of reach (known once the search tried them)
+    // comes first: it says more than "not responding".
+    if (starting_up) {
+        if (const std::string why = io_.problem(); !why.empty())
+            op_.message(why, Icon::Exclamation);
+    }
+    op_.message(msg_not_responding, Icon::Exclamation);
+    return false;
 }
 
 std::string LptLink::problem() const

@@ -100,7 +100,7 @@ TEST(ProgWinLpt, WithoutABoardEveryCommandSearchesAndSaysSo)
     EXPECT_EQ(w.st().table, before);
 }
 
-// On a machine whose parallel ports cannot be reached, the one box at start-up says why,
+// On a machine whose parallel ports cannot be reached, the first box at start-up says why,
 // and so does the status line.
 TEST(ProgWinLpt, WithoutAPortTheReasonIsSaidFirstAndStays)
 {
@@ -111,7 +111,7 @@ TEST(ProgWinLpt, WithoutAPortTheReasonIsSaidFirstAndStays)
     if (why.empty())
         GTEST_SKIP() << "this machine has a parallel port the tests can reach";
     ASSERT_TRUE(w.start());
-    EXPECT_EQ(w.log->texts(), std::vector<QString>{QString::fromStdString(why)});
+    EXPECT_EQ(w.log->texts(), (std::vector<QString>{QString::fromStdString(why), not_responding}));
     EXPECT_FALSE(w.form().lblMsg->isHidden());
     EXPECT_EQ(w.form().lblMsg->text(),
               QStringLiteral("  The Programmed Board Disconnect !  ") + QString::fromStdString(why).simplified());
