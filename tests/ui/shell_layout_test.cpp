@@ -290,3 +290,36 @@ TEST(ShellMinimumSize, NothingOverlapsAtTheSmallestSizeTheWindowTakes)
 
 }  // namespace
 }  // namespace rt593::test
+
+namespace rt593::test {
+namespace {
+
+// Under the status line the window shows nothing but the background: no sliver of a
+// control lies between it and the window's lower edge.
+TEST(ShellBottomEdge, NothingShowsBelowTheStatusLine)
+{
+    TestWindow window;
+    ASSERT_TRUE(window.start());
+    MainWindow& form = *window.form;
+    QWidget* inner = form.inner();
+    const int status_bottom = form.lblMsg->mapTo(inner, QPoint(0, form.lblMsg->height())).y();
+    for (QWidget* w : inner->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(inner) || w == form.picTabBack() || w->isWindow() || form.outside()->isAncestorOf(w) ||
+            w == form.outside())
+            continue;
+        const QRect at(w->mapTo(inner, QPoint(0, 0)), w->size());
+        // What its parents clip away is not seen.
+        QRect seen = at;
+        for (QWidget* p = w->parentWidget(); p && p != inner; p = p->parentWidget())
+            seen &= QRect(p->mapTo(inner, QPoint(0, 0)), p->size());
+        if (seen.isEmpty() || seen.bottom() < status_bottom || seen.top() >= inner->height())
+            continue;
+        if (w == form.lblMsg || form.lblMsg->isAncestorOf(w))
+            continue;
+        ADD_FAILURE() << w->objectName().toStdString() << " (" << w->metaObject()->className() << ") at y "
+                      << seen.top() << ".." << seen.bottom() << ", status line ends at " << status_bottom;
+    }
+}
+
+}  // namespace
+}  // namespace rt593::test
