@@ -707,10 +707,18 @@ std::optional<AccessSettings> MainWindow::ask_password()
 
 bool MainWindow::start_up()
 {
+    if (state_.app_folder.isEmpty())
+        state_.app_folder = QCoreApplication::applicationDirPath();
+    // 5. The password decides the user level; every other way out ends the program. It
+    // comes first: nobody waits for the settings to be built to be told no.
+    std::optional<AccessSettings> access = hooks_.password ? hooks_.password() : ask_password();
+    if (!access)
+        return false;
+    state_.program.access = *access;
+
     if (content_)
         content_->build();
     emit built();
-
     // 1. The parallel port's resting state is refreshed from the first second on.
     if (board_watch_.timer_from_start)
         Timer1->start();
@@ -718,14 +726,7 @@ bool MainWindow::start_up()
     if (content_)
         content_->measure();
     // 3. The alert volume list has its entries from the control catalogue.
-    // 4.
-    if (state_.app_folder.isEmpty())
-        state_.app_folder = QCoreApplication::applicationDirPath();
-    // 5. The password decides the user level; every other way out ends the program.
-    std::optional<AccessSettings> access = hooks_.password ? hooks_.password() : ask_password();
-    if (!access)
-        return false;
-    state_.program.access = *access;
+    // 4. The title is the window's own.
     // 6. The delay of the parallel-port bus.
     if (hooks_.prepare_board)
         hooks_.prepare_board(state_.program.access);

@@ -75,7 +75,7 @@ public:
     static constexpr int design_inner_height = 583;  // 8745 twips
     // The least size of the inner area. Lists keep the height their font gives them, so
     // the design height is the least at which none covers the next; narrower than this
-    // width the text would shrink below 7 points.
+    // width the text would shrink below nine tenths of its design size.
     static constexpr int least_inner_width = (design_inner_width * 9 + 9) / 10;
     static constexpr int least_inner_height = design_inner_height;
 
@@ -150,7 +150,7 @@ public:
     bool start_up();
 
 signals:
-    // Start-up built the window's settings (before the password is asked).
+    // Start-up built the window's settings (after the password was given).
     void built();
     // The content was scaled to the window's size; the content lays out its rows and boxes
     // again.

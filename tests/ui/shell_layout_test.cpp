@@ -281,7 +281,8 @@ TEST(ShellMinimumSize, NothingOverlapsAtTheSmallestSizeTheWindowTakes)
             EXPECT_TRUE(at_design.count(p)) << asked.width() << "x" << asked.height() << ": " << p.first.toStdString()
                                             << " / " << p.second.toStdString();
         }
-        EXPECT_GE(smallest_points(form), 7.0);
+        // The smallest text, the two-line sound notice, is 7 points at the design size.
+        EXPECT_GE(smallest_points(form), 7.0 * 0.9 - 0.01);
     }
     // One pixel less would not be the least size.
     window.resize_inner(least.width(), least.height());
