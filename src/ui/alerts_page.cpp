@@ -1,13 +1,12 @@
 #include "ui/alerts_page.h"
 
-#include "ui/tab_walk.h"
-
 #include "settings/catalogue.h"
 #include "settings/alerts_filters.h"
 #include "settings/alerts_passwords.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
 #include "ui/page_layout.h"
+#include "ui/tab_walk.h"
 
 #include <QEvent>
 #include <QFocusEvent>

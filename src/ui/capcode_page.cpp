@@ -1,14 +1,13 @@
 #include "ui/capcode_page.h"
 
-#include "ui/accessible_names.h"
-#include "ui/edit_lock.h"
-
 #include "settings/capcodes_layout.h"
 #include "settings/capcodes_mail_alert.h"
 #include "settings/catalogue.h"
 
+#include "ui/accessible_names.h"
 #include "ui/control_widgets.h"
 #include "ui/controls.h"
+#include "ui/edit_lock.h"
 #include "ui/message_box.h"
 #include "ui/page_layout.h"
 

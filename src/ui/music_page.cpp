@@ -1,11 +1,10 @@
 #include "ui/music_page.h"
 
-#include "ui/accessible_names.h"
-
 #include "settings/catalogue.h"
 #include "settings/cp1252.h"
 #include "settings/music_players.h"
 #include "settings/music_switches.h"
+#include "ui/accessible_names.h"
 #include "ui/alerts_page.h"
 #include "ui/control_widgets.h"
 #include "ui/controls.h"
