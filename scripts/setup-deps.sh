@@ -14,6 +14,9 @@ packages=(
   pulseaudio pulseaudio-utils
   # The parallel-port bus trace is checked with sigrok's own I2C decoder.
   sigrok-cli
+  libpulse-dev  # the preview's sound, a fresh connection to the sound server each time
+  # The focus after a box closes is tried under a real window manager with real input.
+  openbox xdotool
 )
 
 die() { echo "setup-deps: $*" >&2; exit 1; }

@@ -175,7 +175,7 @@ std::vector<std::uint16_t> LptLink::search_order() const
     return order;
 }
 
-bool LptLink::lpt_find_board()
+bool LptLink::lpt_find_board(bool say_not_responding)
 {
     const BusUse use(*this);
     const std::optional<std::uint16_t> found_before = data_port_;
@@ -198,20 +198,29 @@ bool LptLink::lpt_find_board()
     // Nothing answered: the bus routines, the resting state and the timer tick stay on the
     // port of the board found last, not on the last address probed.
     data_port_ = found_before;
-    op_.message(msg_not_responding, Icon::Exclamation);
+    if (say_not_responding)
+        op_.message(msg_not_responding, Icon::Exclamation);
     return false;
 }
 
 bool LptLink::connect_board(bool starting_up)
 {
-    const bool found = lpt_find_board();
-    // At start-up say once what keeps the ports out of reach, when that is known.
-    if (!found && starting_up) {
-        const std::string problem = io_.problem();
-        if (!problem.empty())
-            op_.message(problem, Icon::Exclamation);
+    const bool found = lpt_find_board(false);
+    if (found)
+        return true;
+    // At start-up what keeps the ports out of reach (known once the search tried them)
+    // comes first: it says more than "not responding".
+    if (starting_up) {
+        if (const std::string why = io_.problem(); !why.empty())
+            op_.message(why, Icon::Exclamation);
     }
-    return found;
+    op_.message(msg_not_responding, Icon::Exclamation);
+    return false;
+}
+
+std::string LptLink::problem() const
+{
+    return io_.problem();
 }
 
 std::string LptLink::board_location() const

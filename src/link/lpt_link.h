@@ -82,7 +82,7 @@ public:
     // Programmed Board is not responding!" when none passes. A failed search keeps the
     // port of the board found last (none before the first success), so that the resting
     // state is never written to a port where no board answered.
-    bool lpt_find_board();
+    bool lpt_find_board(bool say_not_responding = true);
     bool lpt_probe(std::uint16_t base);
     // `wait_ms`(100), then the resting state 0xFE.
     void lpt_park();
@@ -124,6 +124,7 @@ public:
     bool board_for_operation() override { return lpt_find_board(); }
     std::string board_location() const override;
     std::vector<SearchReport> last_search_report() const override { return last_search_; }
+    std::string problem() const override;
     bool read_cells(int strt, std::span<std::uint8_t> out) override;
     bool read_range(PagerTable& image, int strt, int stp) override { return lpt_read_pages(image, strt, stp); }
     bool write_range(const PagerTable& wri_tbl, int strt, int stp) override

@@ -91,6 +91,9 @@ public:
     virtual std::string board_location() const = 0;
     // What each port of the last search did.
     virtual std::vector<SearchReport> last_search_report() const = 0;
+    // Why no board can be reached on this machine (no port, no permission), when that is
+    // known; empty otherwise.
+    virtual std::string problem() const { return {}; }
 
     // The small reads of the checks (password, model text, contrast, version record):
     // pager cells strt..strt+out.size()-1 into `out`. On failure the link has shown its

@@ -6,6 +6,7 @@
 #include "ui/controls.h"
 #include "ui/message_box.h"
 #include "ui/page_layout.h"
+#include "ui/tab_walk.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -126,6 +127,8 @@ void AlertsPage::build()
         txtPass1_ = make_entry(parent, QStringLiteral("txtPass1"), rw_password_length, box_geometry,
                                qs(rw_password_tooltip));
         use_star_mask(txtPass1_);
+        // Entering the box empties it and leaving it checks it: Tab passes it by.
+        txtPass1_->setProperty(tab_skip_property, true);
         attach_box_filter(txtPass1_, [this] {
             txtPass1_->clear();
             show_masked(txtPass1_, true);

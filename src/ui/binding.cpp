@@ -6,6 +6,7 @@
 #include "ui/capcode_page.h"
 #include "ui/control_widgets.h"
 #include "ui/controls.h"
+#include "ui/edit_lock.h"
 #include "ui/frequency_page.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -347,7 +348,7 @@ void Binding::Impl::apply(const Trigger& trigger)
         if (visible && a.visible)
             w->setVisible(*a.visible);
         if (enabled && a.enabled)
-            w->setEnabled(*a.enabled);
+            set_rule_enabled(w, *a.enabled);
     }
 }
 

@@ -4,8 +4,10 @@
 #include "settings/capcodes_mail_alert.h"
 #include "settings/catalogue.h"
 
+#include "ui/accessible_names.h"
 #include "ui/control_widgets.h"
 #include "ui/controls.h"
+#include "ui/edit_lock.h"
 #include "ui/message_box.h"
 #include "ui/page_layout.h"
 
@@ -74,6 +76,7 @@ void CapcodePage::build()
     panel_->setObjectName(QStringLiteral("picCap"));
     panel_->setGeometry(0, 0, viewport_width, design_pitch * capcode_slots + first_row_top);
     panel_->setFocusPolicy(Qt::ClickFocus);
+    panel_->setProperty(rows_panel_property, true);
 
     VScroll1_ = new QScrollBar(Qt::Vertical, frame_);
     VScroll1_->setObjectName(QStringLiteral("VScroll1"));
@@ -96,6 +99,7 @@ void CapcodePage::build()
         Label1_[i] = make_label(panel_, indexed_name("Label1", s), QStringLiteral("Cap #%1").arg(two_digits(s + 1)),
                                 column_rect(CapcodeColumn::Label, s), qs(tip_short_capcode));
         txtAddr_[i] = make_entry(panel_, indexed_name("txtAddr", s), 10, column_rect(CapcodeColumn::Box, s));
+        txtAddr_[i]->setAccessibleName(QStringLiteral("Cap #%1 capcode").arg(two_digits(s + 1)));
         attach_entry_hooks(txtAddr_[i], {ctx_.background, [this] { ctx_.st.entry_rejected = false; }, {},
                                          [this, s] { box_left(s); }});
         Label2_[i] = make_label(panel_, indexed_name("Label2", s), QStringLiteral("Type"),
@@ -111,6 +115,7 @@ void CapcodePage::build()
             cboMailAlert_[i] = make_combo(panel_, indexed_name("cboMailAlert", s), alerts,
                                           column_rect(CapcodeColumn::Alert, s));
             ctx_.widgets->adopt(indexed_name("cboMailAlert", s).toStdString(), cboMailAlert_[i]);
+            cboMailAlert_[i]->setAccessibleName(QStringLiteral("Cap #%1 Alert").arg(two_digits(s + 1)));
             ctx_.widgets->adopt(indexed_name("lblAlert", s).toStdString(), lblAlert_[i]);
         }
         if (s % 2 == 0) {
@@ -216,7 +221,7 @@ void CapcodePage::apply_frame(const FrameView& view)
             rows_.en[i]->setChecked(false);
         for (QWidget* w : {static_cast<QWidget*>(Label1_[i]), static_cast<QWidget*>(txtAddr_[i]),
                            static_cast<QWidget*>(Label2_[i])})
-            w->setEnabled(on);
+            set_rule_enabled(w, on);
     }
     if (frame_value)
         frame_value->setText(QString::fromStdString(view.text));
@@ -384,6 +389,9 @@ bool CapcodePage::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ChildAdded) {
         if (QObject* child = static_cast<QChildEvent*>(event)->child())
             watch_wheel(child);
+    } else if (event->type() == QEvent::FocusIn) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w != panel_ && panel_->isAncestorOf(w))
+            reveal(*w);
     } else if (event->type() == QEvent::Wheel && VScroll1_) {
         // An open list's popup is a window of its own and scrolls its entries.
         const auto* w = qobject_cast<QWidget*>(watched);
@@ -399,7 +407,26 @@ bool CapcodePage::eventFilter(QObject* watched, QEvent* event)
 void CapcodePage::scrolled(int value)
 {
     panel_->move(0, -value);
-    panel_->setFocus(Qt::OtherFocusReason);
+    if (!revealing_)
+        panel_->setFocus(Qt::OtherFocusReason);
+}
+
+// A row reached with the keyboard scrolls into view, as one scrolled to by the bar would.
+void CapcodePage::reveal(QWidget& w)
+{
+    const QRect r(w.mapTo(panel_, QPoint(0, 0)), w.size());
+    const int top = VScroll1_->value();
+    const int height = viewport_->height();
+    int wanted = top;
+    if (r.top() < top)
+        wanted = r.top() - 2;
+    else if (r.bottom() >= top + height)
+        wanted = r.bottom() + 3 - height;
+    if (wanted == top)
+        return;
+    revealing_ = true;
+    VScroll1_->setValue(std::clamp(wanted, VScroll1_->minimum(), VScroll1_->maximum()));
+    revealing_ = false;
 }
 
 }  // namespace rt593::ui

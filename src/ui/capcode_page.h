@@ -91,6 +91,7 @@ private:
     void box_left(int slot);
     void pair_changed(int pair);
     void scrolled(int value);
+    void reveal(QWidget& w);
 
     PageContext ctx_;
     CapcodeState cs_;
@@ -100,6 +101,7 @@ private:
     QWidget* viewport_ = nullptr;
     QWidget* panel_ = nullptr;
     QScrollBar* VScroll1_ = nullptr;
+    bool revealing_ = false;
     QCheckBox* optAuto1_ = nullptr;
     std::array<QLabel*, capcode_slots> Label1_{};
     std::array<QLineEdit*, capcode_slots> txtAddr_{};

@@ -33,14 +33,36 @@ LinkHooks window_link_hooks(MainWindow& form)
     return hooks;
 }
 
+void show_search_result(MainWindow& form, const ProgrammerLink& link, bool found)
+{
+    if (link.traits().watches_connection)
+        return;  // the connection monitor keeps the line
+    QString detail;
+    if (found) {
+        detail = QStringLiteral("(%1)").arg(QString::fromStdString(link.board_location()));
+    } else if (const std::string why = link.problem(); !why.empty()) {
+        detail = QString::fromStdString(why).simplified();
+    } else {
+        QStringList tried;
+        for (const SearchReport& r : link.last_search_report())
+            tried << QString::fromStdString(r.port);
+        if (!tried.isEmpty())
+            detail = QStringLiteral("No answer at ") + tried.join(QStringLiteral(", ")) + QLatin1Char('.');
+    }
+    form.show_board_status(found, detail);
+}
+
 void install_connection_monitor(MainWindow& form, ProgrammerLink& link)
 {
     const LinkTraits& traits = link.traits();
-    form.set_board_watch({traits.watches_connection, !traits.watches_connection});
+    // Every board has the status line; a board without a connection monitor is looked for
+    // at start-up and before each operation, and the line says what that search found.
+    form.set_board_watch({true, !traits.watches_connection});
     form.hooks().prepare_board = [&link](const AccessSettings& access) { link.prepare(access); };
     form.hooks().connect_board = [&form, &link] {
         const bool found = link.connect_board(form.state().starting_up);
         link.park();
+        show_search_result(form, link, found);
         return found;
     };
     form.hooks().timer1_tick = [&link] { link.tick(); };

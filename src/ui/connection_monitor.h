@@ -18,4 +18,8 @@ LinkHooks window_link_hooks(MainWindow& form);
 // runs from the first second come from the link's traits.
 void install_connection_monitor(MainWindow& form, ProgrammerLink& link);
 
+// For a board without a connection monitor: the status line after a search, with where
+// the board answered or why none did.
+void show_search_result(MainWindow& form, const ProgrammerLink& link, bool found);
+
 }  // namespace rt593

@@ -133,6 +133,10 @@ CreateSetup::CreateSetup(const FilePlaces& places, QWidget* parent, const Random
     PB1->setObjectName(QStringLiteral("PB1"));
     PB1->setRange(0, 100);
     PB1->setValue(0);
+    // Its place is kept while it is hidden: the buttons stay where the user aims.
+    QSizePolicy keep = PB1->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    PB1->setSizePolicy(keep);
     PB1->hide();
 
     Command1 = new QPushButton(QStringLiteral("Create Setup Disks"), this);

@@ -5,6 +5,9 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace rt593 {
 
@@ -40,6 +43,16 @@ std::optional<QString> ask_masked_text(QWidget* parent, const QString& prompt, c
     // Each typed character shows as "*", as in the start-up password dialog.
     if (auto* entry = box.findChild<QLineEdit*>())
         ui::use_star_mask(entry);
+    // Wide enough for the window manager to show the title whole, and over the window it
+    // belongs to (or the screen's middle), never where the window manager first put it.
+    box.adjustSize();
+    box.resize(std::max(box.width(), title_room(box)), box.height());
+    const QWidget* owner = parent ? parent->window() : nullptr;
+    const QRect around = owner && owner->isVisible() ? owner->frameGeometry()
+                         : box.screen()                ? box.screen()->availableGeometry()
+                                                       : QRect();
+    if (around.isValid())
+        box.move(around.center() - QPoint(box.width() / 2, box.height() / 2));
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();
@@ -65,7 +78,9 @@ bool GuiOperator::ask_yes_no(std::string_view text, Icon icon)
 
 std::optional<std::string> GuiOperator::ask_password(std::string_view prompt, std::string_view title)
 {
-    const std::optional<QString> entry = ask_masked_text(parent_widget(), qs(prompt), qs(title));
+    // A user who was never told what a pager holds learns it here.
+    const std::optional<QString> entry =
+        ask_masked_text(parent_widget(), qs(prompt) + QLatin1Char('\n') + qs(factory_password_hint), qs(title));
     if (!entry)
         return std::nullopt;
     // The pager's password is plain ASCII; any other character (several bytes in UTF-8)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 class QWidget;
 
@@ -21,6 +22,9 @@ using PasswordSink = std::function<std::optional<QString>(QWidget* parent, const
 // sink that was installed before.
 PasswordSink set_password_sink(PasswordSink sink);
 std::optional<QString> ask_masked_text(QWidget* parent, const QString& prompt, const QString& title);
+
+// Said under the pager-password question: what a pager holds before anyone set one.
+inline constexpr std::string_view factory_password_hint = "A new pager holds the factory password 000000.";
 
 // Where progress and the status text go while a transfer runs.
 class ProgressView {

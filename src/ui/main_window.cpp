@@ -6,18 +6,24 @@
 #include "table/window_pages.h"
 #include "settings/catalogue.h"
 #include "ui/about_box.h"
+#include "ui/accessible_names.h"
 #include "ui/background.h"
 #include "ui/binding.h"
 #include "ui/caption_fit.h"
 #include "ui/create_setup.h"
 #include "ui/eb_slider.h"
+#include "ui/edit_lock.h"
+#include "ui/focus_mark.h"
+#include "ui/focus_return.h"
 #include "ui/layout.h"
+#include "ui/menu_keys.h"
 #include "ui/message_box.h"
 #include "ui/mode_option.h"
 #include "files/master_password.h"
 #include "ui/file_commands.h"
 #include "ui/page.h"
 #include "ui/password_dialog.h"
+#include "ui/tab_walk.h"
 #include "ui/window_content.h"
 
 #include <QAction>
@@ -84,23 +90,18 @@ QString label_text(const char* caption)
     return QString::fromLatin1(caption).replace(QLatin1String("&&"), QLatin1String("&"));
 }
 
-// Every control of the window whose Enabled the modes switch.
-void set_edit_controls_enabled(QWidget* root, bool enabled)
-{
-    for (QWidget* w : window_controls(root)) {
-        if (is_edit_control_name(w->objectName()))
-            w->setEnabled(enabled);
-    }
-}
-
+// Menu keys that win over a focused control's own use of them. Ctrl+A is not one: a text
+// box keeps it for "select all".
 bool is_menu_key(const QKeyEvent* key)
 {
     const int k = key->key();
     const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
     if (mods == Qt::NoModifier)
-        return k == Qt::Key_F3 || k == Qt::Key_F4 || k == Qt::Key_F9;
+        return k == Qt::Key_F1 || k == Qt::Key_F3 || k == Qt::Key_F4 || k == Qt::Key_F9;
     if (mods == Qt::ControlModifier)
-        return k == Qt::Key_O || k == Qt::Key_S || k == Qt::Key_A || k == Qt::Key_E;
+        return k == Qt::Key_O || k == Qt::Key_S || k == Qt::Key_E;
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return k == Qt::Key_S || k == Qt::Key_E || k == Qt::Key_I || k == Qt::Key_F;
     return false;
 }
 
@@ -199,6 +200,8 @@ MainWindow::MainWindow(InterfaceKind kind, QWidget* parent) : QMainWindow(parent
     connect(slider_, &EBSlider::Changed, this, &MainWindow::slider_changed);
 
     build_menus();
+    return_focus_after_dialogs(*this);
+    mark_focus(*this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -290,37 +293,46 @@ void MainWindow::build_tabs()
 
 void MainWindow::build_menus()
 {
+    // Every menu and command has a mnemonic; the commands of every day have a shortcut.
+    // Save As keeps Ctrl+A only where no text box wants it for "select all" (see
+    // eventFilter); Ctrl+Shift+S reaches it from anywhere.
     QMenuBar* bar = menuBar();
-    mnuFile = bar->addMenu(QStringLiteral("File"));
+    mnuFile = bar->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuOpen = mnuFile->addAction(QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), this, &MainWindow::file_open);
-    mnuSave = mnuFile->addAction(QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &MainWindow::file_save);
-    mnuSaveAs = mnuFile->addAction(QStringLiteral("Save As..."), QKeySequence(Qt::CTRL | Qt::Key_A), this,
-                                   &MainWindow::file_save_as);
+    mnuOpen = mnuFile->addAction(QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), this, &MainWindow::file_open);
+    mnuSave = mnuFile->addAction(QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &MainWindow::file_save);
+    mnuSaveAs = mnuFile->addAction(QStringLiteral("Save &As..."), this, &MainWindow::file_save_as);
+    mnuSaveAs->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     mnuFile->addSeparator();
-    mnuExport = mnuFile->addAction(QStringLiteral("Export..."), this, &MainWindow::file_export);
-    mnuImport = mnuFile->addAction(QStringLiteral("Import..."), this, &MainWindow::file_import);
+    mnuExport = mnuFile->addAction(QStringLiteral("&Export..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), this,
+                                   &MainWindow::file_export);
+    mnuImport = mnuFile->addAction(QStringLiteral("&Import..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), this,
+                                   &MainWindow::file_import);
     mnuFile->addSeparator();
-    mnuSetupDisks = mnuFile->addAction(QStringLiteral("Create Setup Disks"), this, &MainWindow::setup_disks);
+    mnuSetupDisks = mnuFile->addAction(QStringLiteral("Create Setup &Disks"), this, &MainWindow::setup_disks);
     hooks_.setup_disks = [this] {
         CreateSetup window(places(), this);
         window.exec();
     };
-    mnuExit = mnuFile->addAction(QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_E), this, &QWidget::close);
+    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_E), this, &QWidget::close);
 
-    mnuPager = bar->addMenu(QStringLiteral("Pager"));
+    mnuPager = bar->addMenu(QStringLiteral("&Pager"));
     mnuPager->setObjectName(QStringLiteral("mnuPager"));
-    mnuEntire = mnuPager->addAction(QStringLiteral("Read"), QKeySequence(Qt::Key_F3), this, [this] { pager_command(0); });
-    mnuEB = mnuPager->addAction(QStringLiteral("Write"), QKeySequence(Qt::Key_F4), this, [this] { pager_command(1); });
-    mnuEB1 = mnuPager->addAction(QStringLiteral("Verfy"), QKeySequence(Qt::Key_F9), this, [this] { pager_command(2); });
+    mnuEntire = mnuPager->addAction(QStringLiteral("&Read"), QKeySequence(Qt::Key_F3), this, [this] { pager_command(0); });
+    mnuEB = mnuPager->addAction(QStringLiteral("&Write"), QKeySequence(Qt::Key_F4), this, [this] { pager_command(1); });
+    mnuEB1 = mnuPager->addAction(QStringLiteral("&Verfy"), QKeySequence(Qt::Key_F9), this, [this] { pager_command(2); });
 
-    mnuHelp = bar->addMenu(QStringLiteral("Help"));
+    mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuAbout = mnuHelp->addAction(QStringLiteral("About"), this, &MainWindow::about);
-    mnuFirmware = mnuHelp->addAction(QStringLiteral("Check Firmware"), this, [this] {
-        if (hooks_.check_firmware)
-            hooks_.check_firmware();
-    });
+    mnuAbout = mnuHelp->addAction(QStringLiteral("&About"), QKeySequence(Qt::Key_F1), this, &MainWindow::about);
+    mnuFirmware = mnuHelp->addAction(QStringLiteral("Check &Firmware"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+                                     this, [this] {
+                                         if (hooks_.check_firmware)
+                                             hooks_.check_firmware();
+                                     });
+    mnuExport->setObjectName(QStringLiteral("mnuExport"));
+    mnuImport->setObjectName(QStringLiteral("mnuImport"));
+    open_menu_bar_keys(*bar);
 
     mnuOpen->setObjectName(QStringLiteral("mnuOpen"));
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
@@ -434,13 +446,21 @@ void MainWindow::read_contrast()
 
 void MainWindow::show_board_state(bool connected)
 {
-    lblMsg->setText(QString::fromUtf8(connected ? "  The Programmed Board Connect !"
-                                                : "  The Programmed Board Disconnect !"));
+    show_board_status(connected, {});
+    mnuPager->setEnabled(connected);
+    mnuPager->menuAction()->setEnabled(connected);
+}
+
+void MainWindow::show_board_status(bool connected, const QString& detail)
+{
+    QString text = QString::fromUtf8(connected ? "  The Programmed Board Connect !" : "  The Programmed Board Disconnect !");
+    if (!detail.isEmpty())
+        text += QStringLiteral("  ") + detail;
+    lblMsg->setText(text);
+    lblMsg->setToolTip(detail);
     QPalette pal = lblMsg->palette();
     pal.setColor(QPalette::WindowText, connected ? QColor(0, 0, 0) : QColor(255, 0, 0));
     lblMsg->setPalette(pal);
-    mnuPager->setEnabled(connected);
-    mnuPager->menuAction()->setEnabled(connected);
 }
 
 void MainWindow::select_tab(int tab)
@@ -469,7 +489,7 @@ void MainWindow::set_write_mode(bool write)
 void MainWindow::apply_mode(bool write)
 {
     state_.program.modify_mode = !write;
-    set_edit_controls_enabled(inner_, !write);
+    set_edit_locked(inner_, write);
     slider_->setVisible(!write);
     if (!write && content_)
         content_->set_frame();
@@ -525,10 +545,67 @@ void MainWindow::exit_command()
         hooks_.exit_command();
 }
 
+void MainWindow::mark_kept()
+{
+    kept_ = state_.table;
+}
+
+bool MainWindow::has_unsaved_edits() const
+{
+    return kept_ && *kept_ != state_.table;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!exiting_ && !may_close()) {
+        event->ignore();
+        return;
+    }
     exit_command();
     event->accept();
+}
+
+bool MainWindow::may_close()
+{
+    if (!has_unsaved_edits())
+        return true;
+    give_focus_to_background();  // an entry being edited is checked and stored first
+    QCoreApplication::processEvents();
+    switch (ask_save_changes(this, QString::fromUtf8(unsaved_edits_question))) {
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        return false;
+    case SaveAnswer::Save:
+        break;
+    }
+    file_save();
+    // A save that failed said why; the edits are not thrown away after it.
+    return !has_unsaved_edits();
+}
+
+QList<QWidget*> MainWindow::tab_walk() const
+{
+    QList<QWidget*> walk;
+    for (QPushButton* b : tab_buttons_) {
+        if (b->isVisibleTo(inner_) && b->isEnabled())
+            walk.push_back(b);
+    }
+    for (QRadioButton* b : {ModifyOpt, WriteOpt}) {
+        if (b->isVisibleTo(inner_) && b->isEnabled())
+            walk.push_back(b);
+    }
+    walk.append(page_tab_walk(page(current_tab_)));
+    return walk;
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    QWidget* to = next_in_walk(tab_walk(), focusWidget(), next);
+    if (!to)
+        return QMainWindow::focusNextPrevChild(next);
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -565,6 +642,8 @@ void MainWindow::capture_layout()
     load_height_ = inner_->height();
     rt593::capture_layout(inner_);
     captured_ = true;
+    inner_->setMinimumSize(least_inner_width * load_width_ / design_inner_width,
+                           least_inner_height * load_height_ / design_inner_height);
 }
 
 void MainWindow::scale_layout()
@@ -640,10 +719,18 @@ std::optional<AccessSettings> MainWindow::ask_password()
 
 bool MainWindow::start_up()
 {
+    if (state_.app_folder.isEmpty())
+        state_.app_folder = QCoreApplication::applicationDirPath();
+    // 5. The password decides the user level; every other way out ends the program. It
+    // comes first: nobody waits for the settings to be built to be told no.
+    std::optional<AccessSettings> access = hooks_.password ? hooks_.password() : ask_password();
+    if (!access)
+        return false;
+    state_.program.access = *access;
+
     if (content_)
         content_->build();
     emit built();
-
     // 1. The parallel port's resting state is refreshed from the first second on.
     if (board_watch_.timer_from_start)
         Timer1->start();
@@ -651,14 +738,7 @@ bool MainWindow::start_up()
     if (content_)
         content_->measure();
     // 3. The alert volume list has its entries from the control catalogue.
-    // 4.
-    if (state_.app_folder.isEmpty())
-        state_.app_folder = QCoreApplication::applicationDirPath();
-    // 5. The password decides the user level; every other way out ends the program.
-    std::optional<AccessSettings> access = hooks_.password ? hooks_.password() : ask_password();
-    if (!access)
-        return false;
-    state_.program.access = *access;
+    // 4. The title is the window's own.
     // 6. The delay of the parallel-port bus.
     if (hooks_.prepare_board)
         hooks_.prepare_board(state_.program.access);
@@ -689,6 +769,8 @@ bool MainWindow::start_up()
     state_.program.contrast_changed = false;
     // 17.
     load_default_table();
+    mark_kept();
+    name_controls_for_assistive_tools(inner_);
     return true;
 }
 

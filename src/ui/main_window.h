@@ -73,6 +73,11 @@ public:
     // Design sizes, in pixels (twips / 15).
     static constexpr int design_inner_width = 732;   // 10980 twips
     static constexpr int design_inner_height = 583;  // 8745 twips
+    // The least size of the inner area. Lists keep the height their font gives them, so
+    // the design height is the least at which none covers the next; narrower than this
+    // width the text would shrink below nine tenths of its design size.
+    static constexpr int least_inner_width = (design_inner_width * 9 + 9) / 10;
+    static constexpr int least_inner_height = design_inner_height;
 
     // `kind`: the board this program was started for; it names the window and the About box.
     explicit MainWindow(InterfaceKind kind = InterfaceKind::Usb, QWidget* parent = nullptr);
@@ -149,7 +154,7 @@ public:
     bool start_up();
 
 signals:
-    // Start-up built the window's settings (before the password is asked).
+    // Start-up built the window's settings (after the password was given).
     void built();
     // The content was scaled to the window's size; the content lays out its rows and boxes
     // again.
@@ -162,11 +167,22 @@ public:
     void read_contrast();
     // The status line and the Pager menu for a connected or disconnected board.
     void show_board_state(bool connected);
+    // The status line alone, with where the board was found or why it was not (a board
+    // that is searched for at each operation keeps its Pager menu).
+    void show_board_status(bool connected, const QString& detail);
     // Appends or replaces " - [" path "]" in the caption.
     void set_caption_path(const QString& path);
     // After the table was replaced whole (Open, Import): the band list follows the table
     // without loading a register block, then every control is filled again.
     void refill_after_load();
+
+    // The table as it was last loaded, saved, read from or written to a pager; closing the
+    // window with a table that differs from it asks first.
+    void mark_kept();
+    bool has_unsaved_edits() const;
+    static constexpr const char* unsaved_edits_question =
+        "The settings were changed and are neither saved in a file nor written to a pager.\n"
+        "Save them before closing?";
 
     void select_tab(int tab);
     bool write_mode() const;
@@ -193,8 +209,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+public:
+    // The stops of the Tab key now: the tab buttons shown, the mode buttons, the front page.
+    QList<QWidget*> tab_walk() const;
+
+protected:
 
 private:
+    // Asks about unsaved edits; false: the window stays open.
+    bool may_close();
     void build_menus();
     void build_tabs();
     void factory_effects();
@@ -229,6 +254,7 @@ private:
     int load_height_ = 0;
     bool captured_ = false;
     bool exiting_ = false;
+    std::optional<PagerTable> kept_;
 };
 
 }  // namespace rt593

@@ -133,6 +133,7 @@ void MainWindow::file_open()
 
     refill_after_load();
     set_caption_path(path);
+    mark_kept();
 }
 
 void MainWindow::refill_after_load()
@@ -168,6 +169,7 @@ void MainWindow::file_save_as()
         return;
     }
     set_caption_path(path);
+    mark_kept();
 }
 
 void MainWindow::file_save()

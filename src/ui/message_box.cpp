@@ -77,6 +77,24 @@ bool default_choice(QWidget* parent, const QString& text, Icon icon, Choice butt
     return box.exec() == yes;
 }
 
+SaveAnswer default_save_changes(QWidget* parent, const QString& text)
+{
+    TitledBox box(Icon::Exclamation, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveAnswer::Save;
+    case QMessageBox::Discard: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+    }
+}
+
+SaveChangesSink& save_changes_sink()
+{
+    static SaveChangesSink sink;
+    return sink;
+}
+
 MessageSink& message_sink()
 {
     static MessageSink sink;
@@ -131,6 +149,18 @@ QuestionSink set_question_sink(QuestionSink sink)
 ChoiceSink set_choice_sink(ChoiceSink sink)
 {
     return std::exchange(choice_sink(), std::move(sink));
+}
+
+SaveChangesSink set_save_changes_sink(SaveChangesSink sink)
+{
+    return std::exchange(save_changes_sink(), std::move(sink));
+}
+
+SaveAnswer ask_save_changes(QWidget* parent, const QString& text)
+{
+    if (save_changes_sink())
+        return save_changes_sink()(parent, text);
+    return default_save_changes(parent, text);
 }
 
 void show_message(QWidget* parent, const QString& text, Icon icon)

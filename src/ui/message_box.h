@@ -23,15 +23,22 @@ enum class Choice { OkCancel, RetryCancel };
 // Asks a modal OK/Cancel or Retry/Cancel question; true means OK or Retry.
 using ChoiceSink = std::function<bool(QWidget* parent, const QString& text, Icon icon, Choice buttons)>;
 
+// What to do with edits not yet kept anywhere, asked when the window closes.
+enum class SaveAnswer { Save, Discard, Cancel };
+using SaveChangesSink = std::function<SaveAnswer(QWidget* parent, const QString& text)>;
+
 // Install a replacement (tests); an empty function restores the QMessageBox default.
 // Each returns the sink that was installed before.
 MessageSink set_message_sink(MessageSink sink);
 QuestionSink set_question_sink(QuestionSink sink);
 ChoiceSink set_choice_sink(ChoiceSink sink);
+SaveChangesSink set_save_changes_sink(SaveChangesSink sink);
 
 void show_message(QWidget* parent, const QString& text, Icon icon = Icon::None);
 bool ask_yes_no(QWidget* parent, const QString& text, Icon icon = Icon::Question);
 bool ask_choice(QWidget* parent, const QString& text, Icon icon, Choice buttons);
+// Save / Discard / Cancel; Escape and closing the box are Cancel.
+SaveAnswer ask_save_changes(QWidget* parent, const QString& text);
 
 // The title every box carries.
 QString message_title();

@@ -4,6 +4,7 @@
 #include "settings/cp1252.h"
 #include "settings/music_players.h"
 #include "settings/music_switches.h"
+#include "ui/accessible_names.h"
 #include "ui/alerts_page.h"
 #include "ui/control_widgets.h"
 #include "ui/controls.h"
@@ -79,6 +80,10 @@ void MusicPage::build_row(int row, QWidget* parent, QRect label, QRect list, QRe
     auto* melody = make_entry(parent, indexed_name("txtUser", row), melody_slots, box);
     txtUser_[r] = melody;
     ctx_.widgets->adopt(indexed_name("txtUser", row).toStdString(), melody);
+    // Each row's caption names the row ("Cap #01 Music Type:"); its list and box say which.
+    const QString row_name = qs(mr.caption).remove(QLatin1Char(':')).simplified();
+    list_box->setAccessibleName(row_name);
+    melody->setAccessibleName(row_name + QStringLiteral(" melody"));
     attach_box_filter(melody, {}, [this](QKeyEvent* key) { return melody_key_allowed(key); });
     attach_entry_hooks(melody, {ctx_.background, [this] { ctx_.st.entry_rejected = false; }, {},
                                 [this, row] { melody_left(row); }});
@@ -106,6 +111,10 @@ void MusicPage::build()
     QWidget* frame = ctx_.layout ? ctx_.layout->frame(QString::fromLatin1(frame_music)) : nullptr;
     QWidget* panel = ctx_.layout ? ctx_.layout->frame(QStringLiteral("Picture7")) : nullptr;
     const int box_w = melody_box_width(window_font());
+    for (QWidget* rows : {frame, panel}) {
+        if (rows)
+            rows->setProperty(rows_panel_property, true);
+    }
     for (int row = 0; row < music_row_count; ++row) {
         if (row < 16 && frame) {
             const int top = first_row_top + row * row_pitch;
@@ -139,8 +148,17 @@ void MusicPage::build()
     }
     if (frame) {
         // Beside "Manual Write", above the Preview column.
+        // From its row down to the first music row, wrapped: the whole notice is read at
+        // the design width.
         lblSound_ = make_label(frame, QStringLiteral("lblSound"), QString(),
-                               QRect(sound_x, row_top(1), frame->width() - sound_x - label_x, check_height));
+                               QRect(sound_x, row_top(1) - 2, frame->width() - sound_x - label_x,
+                                     first_row_top - row_top(1)));
+        lblSound_->setWordWrap(true);
+        // Two lines of a smaller text fit beside "Manual Write".
+        QFont notice = lblSound_->font();
+        notice.setPointSizeF(7.0);
+        lblSound_->setFont(notice);
+        lblSound_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         QPalette pal = lblSound_->palette();
         pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
         lblSound_->setPalette(pal);

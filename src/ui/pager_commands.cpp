@@ -2,6 +2,7 @@
 
 #include "settings/frequency.h"
 #include "ui/binding.h"
+#include "ui/connection_monitor.h"
 #include "ui/main_window.h"
 
 #include <QComboBox>
@@ -59,7 +60,12 @@ void PagerCommands::run(int action)
     op_.set_view(&window);
     window.activated = [this] { activate(); };
     window.write_clicked = [this] { write_click(); };
+    // Until an operation has run and ended well, nothing counts as kept in a pager.
+    form_.state().program.transfer_failed = true;
     window.exec();
+    // What a pager holds (read from it or written into it) is not lost when the window closes.
+    if (action != action_verify && !form_.state().program.transfer_failed)
+        form_.mark_kept();
     // The window has closed: the board goes back to its resting state.
     on_bus([this] { link_.park(); });
     op_.set_view(nullptr);
@@ -78,6 +84,7 @@ bool PagerCommands::board_found()
 {
     bool found = false;
     on_bus([&] { found = link_.board_for_operation(); });
+    show_search_result(form_, link_, found);
     return found;
 }
 
@@ -111,6 +118,7 @@ void PagerCommands::activate()
             break;
         w.lblAuto1->setVisible(prog.auto_increase);
         if (prog.auto_increase) {
+            show_next_capcode(w);
             // Nothing is written until the user presses Write.
             w.set_busy(false);
             w.show_series_controls(true, true);
@@ -136,12 +144,9 @@ void PagerCommands::write_click()
         return;
     ProgrammingWindow& w = *window_;
     AppState& st = form_.state();
-    auto* first_box = form_.findChild<QLineEdit*>(indexed("txtAddr", 0));
-    const QString caption = QLatin1String(auto_capcode_caption.data(), qsizetype(auto_capcode_caption.size()));
-
     w.set_buttons_enabled(false);
     set_main_window_enabled(false);
-    w.lblAuto1->setText(caption + (first_box ? first_box->text() : QString()));
+    show_next_capcode(w);
     w.set_busy(true);
     if (!board_found()) {
         set_main_window_enabled(true);
@@ -158,12 +163,19 @@ void PagerCommands::write_click()
     w.set_busy(false);
 
     w.set_buttons_enabled(true);
-    // lblAuto1 keeps the capcode just programmed: the number for the pager's label. The
-    // main window's first capcode box already shows the one the next Write programs.
+    // The next pager's capcode, as the main window's first capcode box shows it.
+    show_next_capcode(w);
     set_main_window_enabled(true);
     w.cmdWrite->setFocus();
     if (waiting)
         waiting(w);
+}
+
+void PagerCommands::show_next_capcode(ProgrammingWindow& w)
+{
+    const auto* first_box = form_.findChild<QLineEdit*>(indexed("txtAddr", 0));
+    const QString caption = QLatin1String(auto_capcode_caption.data(), qsizetype(auto_capcode_caption.size()));
+    w.lblAuto1->setText(caption + (first_box ? first_box->text() : QString()));
 }
 
 void PagerCommands::check_firmware()

@@ -54,6 +54,7 @@ private:
     void refresh_after_read(PagerTable& table);
     void refill_after_contrast(PagerTable& table);
     void show_increased_capcode(const CapcodeState& capcodes);
+    void show_next_capcode(ProgrammingWindow& w);
     void set_main_window_enabled(bool enabled);
     // The link's work off the window's thread (see window_thread.h).
     void on_bus(const std::function<void()>& work);

@@ -1,6 +1,6 @@
 #include "ui/tone_sink.h"
 
-#ifdef RT593_HAVE_MULTIMEDIA
+#if defined(RT593_HAVE_MULTIMEDIA) && !defined(RT593_HAVE_PULSE)
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -12,7 +12,9 @@
 
 namespace rt593::ui {
 
-#ifdef RT593_HAVE_MULTIMEDIA
+#if defined(RT593_HAVE_PULSE)
+// ui/tone_sink_pulse.cpp
+#elif defined(RT593_HAVE_MULTIMEDIA)
 namespace {
 
 // The sink is fed from the window's thread: its buffer rides over a busy moment of the
@@ -113,8 +115,10 @@ void ToneSink::close() {}
 std::int64_t ToneSink::played() const { return 0; }
 #endif
 
+#ifndef RT593_HAVE_PULSE
 ToneSink::ToneSink(QObject* parent) : QObject(parent) {}
 
 ToneSink::~ToneSink() { close(); }
+#endif
 
 }  // namespace rt593::ui

@@ -160,8 +160,17 @@ TEST_F(CreateSetupWindow, CreatesWithProgressAndTheCreateButtonDisabledMeanwhile
     QObject::connect(w->PB1, &QProgressBar::valueChanged, [&](int v) { progress.push_back(v); });
     bool shown_at_question = false;
     bool create_enabled_at_question = true;
+    // The buttons stay where they are while the bar comes and goes.
+    const QRect create_at = w->Command1->geometry();
+    const QRect close_at = w->Command2->geometry();
+    const QSize size = w->size();
+    QRect create_during;
+    QSize size_during;
     boxes.answers = {true};
     boxes.on_question = [&](const RecordedBox&) {
+        pump_events();
+        create_during = w->Command1->geometry();
+        size_during = w->size();
         shown_at_question = w->PB1->isVisible();
         create_enabled_at_question = w->Command1->isEnabled();
         // Closing has to wait for the end of the creation.
@@ -191,6 +200,11 @@ TEST_F(CreateSetupWindow, CreatesWithProgressAndTheCreateButtonDisabledMeanwhile
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->Command1->isEnabled());
     EXPECT_TRUE(w->PB1->isHidden());
+    pump_events();
+    EXPECT_EQ(create_during, create_at);
+    EXPECT_EQ(size_during, size);
+    EXPECT_EQ(w->Command1->geometry(), create_at);
+    EXPECT_EQ(w->Command2->geometry(), close_at);
 
     EXPECT_EQ(data_files(), (QStringList{QStringLiteral("pager.dat"), QStringLiteral("setup.sh")}));
     const QByteArray installed = read_bytes(file("pager.dat"));

@@ -254,9 +254,23 @@ TEST_F(MusicPageTest, WithoutSoundOutputThePageSaysSoAndKeepsTheTime)
     QElapsedTimer clock;
     clock.start();
     play(3)->click();
-    EXPECT_EQ(line->text(), QStringLiteral("No sound output found: the preview plays silently."));
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("No sound output found ("))) << line->text().toStdString();
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral("the preview plays silently; the next one looks again.")));
     EXPECT_FALSE(line->isHidden());
     EXPECT_EQ(line->toolTip(), line->text());
+    // Wrapped within its place, whole at the window's design size, over no control.
+    for (const QString& text : {line->text(), QStringLiteral("The sound output was lost (Connection terminated): "
+                                                            "the preview went on silently.")}) {
+        line->setText(text);
+        EXPECT_TRUE(line->wordWrap());
+        EXPECT_LE(line->heightForWidth(line->width()), line->height()) << text.toStdString();
+    }
+    for (QObject* o : line->parentWidget()->children()) {
+        auto* other = qobject_cast<QWidget*>(o);
+        if (other && other != line && other->isVisible()) {
+            EXPECT_FALSE(other->geometry().intersects(line->geometry())) << other->objectName().toStdString();
+        }
+    }
     EXPECT_TRUE(rec.boxes.empty());
     // Silent, it still ends after its 100 ms, and the next preview looks for a device again.
     QTRY_VERIFY_WITH_TIMEOUT(play(3)->isEnabled(), 2000);

@@ -30,7 +30,9 @@ TEST(ProgWinLpt, StartUpFindsTheBoardAndLeavesTheBusResting)
     ASSERT_TRUE(w.start());
     EXPECT_TRUE(w.log->boxes.empty());
     EXPECT_EQ(w.form().windowTitle(), QStringLiteral("Norvale LPT RT593 V1.09"));
-    EXPECT_TRUE(w.form().lblMsg->isHidden());
+    // The status line says where the board answered, as the serial window's says it is there.
+    EXPECT_FALSE(w.form().lblMsg->isHidden());
+    EXPECT_EQ(w.form().lblMsg->text(), QStringLiteral("  The Programmed Board Connect !  (0x378 (simulated board))"));
     EXPECT_TRUE(w.form().Timer1->isActive());
     EXPECT_EQ(w.link->link().board_location(), "0x378 (simulated board)");
     EXPECT_EQ(w.parallel_board().data_register(), 0xFE);
@@ -99,6 +101,10 @@ TEST(ProgWinLpt, WithoutABoardEveryCommandSearchesAndSaysSo)
     ASSERT_TRUE(w.start());  // no board needed by this user
     EXPECT_EQ(w.log->texts(), std::vector<QString>{not_responding});
     EXPECT_EQ(w.log->boxes[0].icon, Icon::Exclamation);
+    EXPECT_TRUE(w.form().lblMsg->text().startsWith(QStringLiteral("  The Programmed Board Disconnect !  No answer at 0x378")))
+        << w.form().lblMsg->text().toStdString();
+    // The Pager commands stay: each one searches again.
+    EXPECT_TRUE(w.form().mnuPager->menuAction()->isEnabled());
 
     w.log->boxes.clear();
     const PagerTable before = w.st().table;
@@ -113,6 +119,23 @@ TEST(ProgWinLpt, WithoutABoardEveryCommandSearchesAndSaysSo)
     EXPECT_EQ(w.log->texts(), std::vector<QString>{not_responding});
     EXPECT_TRUE(w.form().isVisible());
     EXPECT_EQ(w.st().table, before);
+}
+
+// On a machine whose parallel ports cannot be reached, the first box at start-up says why,
+// and so does the status line.
+TEST(ProgWinLpt, WithoutAPortTheReasonIsSaidFirstAndStays)
+{
+    BoardOptions options;
+    options.kind = InterfaceKind::Lpt;
+    ProgWin w(AccessSettings{}, options);
+    const std::string why = w.link->link().problem();
+    if (why.empty())
+        GTEST_SKIP() << "this machine has a parallel port the tests can reach";
+    ASSERT_TRUE(w.start());
+    EXPECT_EQ(w.log->texts(), (std::vector<QString>{QString::fromStdString(why), not_responding}));
+    EXPECT_FALSE(w.form().lblMsg->isHidden());
+    EXPECT_EQ(w.form().lblMsg->text(),
+              QStringLiteral("  The Programmed Board Disconnect !  ") + QString::fromStdString(why).simplified());
 }
 
 TEST(ProgWinLpt, ABoardThatIsNeededEndsTheStartUp)

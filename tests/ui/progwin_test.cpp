@@ -9,10 +9,12 @@
 #include "table/field_map.h"
 #include "table/memory_map.h"
 #include "support/param_name.h"
+#include "scripted_chooser.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 
@@ -109,6 +112,8 @@ TEST_F(ProgWinTest, ReadBringsThePagerIntoTheTableAndRefreshesTheControls)
     EXPECT_EQ(w.st().table, w.board().memory());
     EXPECT_EQ(w.commands().window(), nullptr);
     EXPECT_TRUE(w.form().Timer1->isActive());
+    // What was read is kept in the pager: closing asks nothing.
+    EXPECT_FALSE(w.form().has_unsaved_edits());
 }
 
 TEST_F(ProgWinTest, ReadShowsThePagersCapcodeLengths)
@@ -308,6 +313,7 @@ protected:
                 programmed.push_back(first_capcode(w.board().memory()));
                 captions.push_back(win.lblAuto1->text());
             } else {
+                captions.push_back(win.lblAuto1->text());
                 EXPECT_TRUE(win.lblAuto1->isVisible());
                 EXPECT_TRUE(win.cmdWrite->isVisible());
                 EXPECT_TRUE(win.cmdExit->isVisible());
@@ -331,10 +337,10 @@ TEST_F(ProgWinSeries, ThreePagersGetIncreasingCapcodes)
     EXPECT_EQ(programmed, (std::vector<std::string>{"1000000", "1000001", "1000002"}));
     EXPECT_EQ(w.form().findChild<QLineEdit*>(QStringLiteral("txtAddr(0)"))->text(), QStringLiteral("1000003"));
     EXPECT_EQ(first_capcode(w.st().table), "1000003");
-    // After each click the label names the pager just programmed (the number for its
-    // label), not the next one, which the first capcode box shows.
+    // Before the first click and after each the label names the capcode the next pager
+    // gets, as the first capcode box does.
     EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral(" 1st capcode : 1000000"), QStringLiteral(" 1st capcode : 1000001"),
-                                              QStringLiteral(" 1st capcode : 1000002")}));
+                                              QStringLiteral(" 1st capcode : 1000002"), QStringLiteral(" 1st capcode : 1000003")}));
     EXPECT_EQ(w.log->texts(), std::vector<QString>(3, QStringLiteral("Verify Success!")));
     // During each click the main window was disabled; the window was back to waiting after.
     for (const Box& b : w.log->boxes)
@@ -544,7 +550,8 @@ TEST(ProgWinRestricted, PagerPasswordIsAskedAndChecked)
         w.log->passwords = {c.entry};
         w.form().mnuEntire->trigger();
         ASSERT_EQ(w.log->password_prompts.size(), 1u);
-        EXPECT_EQ(w.log->password_prompts[0].prompt, QStringLiteral("Please input password !"));
+        EXPECT_EQ(w.log->password_prompts[0].prompt,
+                  QStringLiteral("Please input password !\nA new pager holds the factory password 000000."));
         EXPECT_EQ(w.log->password_prompts[0].title, QStringLiteral("verify password"));
         std::vector<QString> expected;
         for (const char* m : c.messages)
@@ -647,6 +654,61 @@ TEST(ProgWinExit, NoReleaseWithoutABoard)
     const auto requests = w.board().requests().size();
     w.form().mnuExit->trigger();
     EXPECT_EQ(w.board().requests().size(), requests);
+}
+
+// The controls a refill touches: the capcode row (box, En, Type) and a rule-bound list.
+const char* const write_mode_probes[] = {"txtAddr(0)", "txtAddr(15)", "chkCtl(10)", "chkCtl(25)", "cboCtl(7)",
+                                         "cboCtl(22)", "chkCtl(37)", "cboDft", "chkSource(33)"};
+
+// Every way the table is replaced whole ends in a refill; none may unlock Write mode.
+TEST_F(ProgWinTest, WriteModeStaysReadOnlyAfterEveryRefill)
+{
+    const QString tbl = w.window.folder_file(QStringLiteral("saved.tbl"));
+    const QString yaml = w.window.folder_file(QStringLiteral("saved.yaml"));
+    {
+        ScriptedChooser tables(&set_file_chooser);
+        tables.choices = {tbl};
+        w.form().file_save_as();
+        ScriptedChooser documents(&set_document_chooser);
+        documents.choices = {yaml};
+        w.form().file_export();
+    }
+    ASSERT_TRUE(QFileInfo::exists(tbl));
+    ASSERT_TRUE(QFileInfo::exists(yaml));
+    w.form().set_write_mode(true);
+
+    const struct {
+        const char* how;
+        std::function<void()> refill;
+    } refills[] = {
+        {"Pager > Read", [&] { w.form().mnuEntire->trigger(); }},
+        {"F3", [&] {
+             w.form().activateWindow();
+             QTest::keyClick(w.form().picTabBack(), Qt::Key_F3);
+         }},
+        {"File > Open", [&] {
+             ScriptedChooser tables(&set_file_chooser);
+             tables.choices = {tbl};
+             w.form().mnuOpen->trigger();
+         }},
+        {"File > Import", [&] {
+             ScriptedChooser documents(&set_document_chooser);
+             documents.choices = {yaml};
+             w.form().mnuImport->trigger();
+         }},
+    };
+    for (const auto& r : refills) {
+        w.log->boxes.clear();
+        r.refill();
+        EXPECT_TRUE(w.form().write_mode()) << r.how;
+        for (const char* name : write_mode_probes) {
+            QWidget* c = w.form().findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(c, nullptr) << name;
+            EXPECT_FALSE(c->isEnabled()) << r.how << ": " << name;
+        }
+    }
+    // What was read can still be written: the window itself was never disabled.
+    EXPECT_TRUE(w.form().mnuEB->isEnabled());
 }
 
 TEST(ProgWinSpace, SpaceInWriteModeStartsAWrite)

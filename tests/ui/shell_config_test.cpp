@@ -37,7 +37,7 @@ protected:
     void pick(const QString& caption)
     {
         for (QAction* a : form().mnuFile->actions()) {
-            if (a->text() == caption) {
+            if (QString(a->text()).remove(QLatin1Char('&')) == caption) {
                 a->trigger();
                 return;
             }

@@ -13,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
+#include <set>
+#include <utility>
 
 namespace rt593::test {
 namespace {
@@ -183,6 +188,138 @@ TEST_F(ShellLayout, ScalingKeepsEachControlVisibleOrHidden)
     window.resize_inner(900, 700);
     EXPECT_TRUE(probe->isHidden());
     EXPECT_FALSE(window.find<QWidget>(QStringLiteral("picSet"))->isHidden());
+}
+
+}  // namespace
+}  // namespace rt593::test
+
+namespace rt593::test {
+namespace {
+
+using Pair = std::pair<QString, QString>;
+
+// Visible controls of one parent whose boxes cross, by name.
+std::set<Pair> overlapping(MainWindow& form)
+{
+    QHash<QWidget*, QList<QWidget*>> by_parent;
+    for (QWidget* w : window_controls(form.inner())) {
+        if (w->isVisibleTo(form.inner()) && w->parentWidget() != form.outside() &&
+            !form.outside()->isAncestorOf(w))
+            by_parent[w->parentWidget()].push_back(w);
+    }
+    std::set<Pair> out;
+    for (const QList<QWidget*>& siblings : by_parent) {
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            for (qsizetype j = i + 1; j < siblings.size(); ++j) {
+                // A pixel's crossing is a rounding of the scaling, not a control covering another.
+                const QRect both = siblings[i]->geometry().intersected(siblings[j]->geometry());
+                if (both.width() > 1 && both.height() > 1)
+                    out.insert(std::minmax(siblings[i]->objectName(), siblings[j]->objectName()));
+                if (both.width() > 1 && both.height() > 1 && qEnvironmentVariableIsSet("RT593_SHOW_OVERLAPS"))
+                    std::printf("    %s %d,%d %dx%d\n", qPrintable(siblings[i]->objectName()), both.x(), both.y(),
+                                both.width(), both.height());
+            }
+        }
+    }
+    return out;
+}
+
+double smallest_points(MainWindow& form)
+{
+    double smallest = 1000;
+    for (QWidget* w : window_controls(form.inner())) {
+        if (w->isVisibleTo(form.inner()) && w->font().pointSizeF() > 0)
+            smallest = std::min(smallest, w->font().pointSizeF());
+    }
+    return smallest;
+}
+
+// The window goes no smaller than a size where every control still has its own place and
+// text stays readable.
+TEST(ShellMinimumSize, NothingOverlapsAtTheSmallestSizeTheWindowTakes)
+{
+    TestWindow window;
+    ASSERT_TRUE(window.start());
+    MainWindow& form = *window.form;
+    // Pages lie on one another; every control is looked at on whichever page it is.
+    const std::set<Pair> at_design = overlapping(form);
+    const int w0 = MainWindow::design_inner_width;
+    const int h0 = MainWindow::design_inner_height;
+    if (qEnvironmentVariableIsSet("RT593_SHOW_OVERLAPS")) {
+        for (double f = 1.0; f > 0.55; f -= 0.05) {
+            for (const QSize size : {QSize(times(w0, f), h0), QSize(w0, times(h0, f))}) {
+                form.setMinimumSize(0, 0);
+                form.inner()->setMinimumSize(0, 0);
+                window.resize_inner(size.width(), size.height());
+                std::size_t extra = 0;
+                for (const Pair& p : overlapping(form)) {
+                    if (!at_design.count(p)) {
+                        ++extra;
+                        std::printf("  %dx%d: %s / %s\n", size.width(), size.height(), qPrintable(p.first),
+                                    qPrintable(p.second));
+                    }
+                }
+                std::printf("%dx%d: %zu new overlaps, smallest font %.2f\n", size.width(), size.height(), extra,
+                            smallest_points(form));
+            }
+        }
+        return;
+    }
+    const QSize least = form.inner()->minimumSize();
+    EXPECT_EQ(least, QSize(MainWindow::least_inner_width, MainWindow::least_inner_height));
+    EXPECT_LT(least.width(), w0);
+    // Asked for less in either direction, the window takes its least size; every size from
+    // there to the design size keeps every control clear of its neighbours.
+    std::vector<QSize> sizes = {QSize(200, 150), QSize(w0, 150), QSize(200, h0)};
+    for (int w = least.width(); w <= w0; w += 3)
+        sizes.push_back(QSize(w, least.height() + (w - least.width()) % 7));
+    for (const QSize asked : sizes) {
+        window.resize_inner(asked.width(), asked.height());
+        EXPECT_GE(form.inner()->width(), least.width());
+        EXPECT_GE(form.inner()->height(), least.height());
+        for (const Pair& p : overlapping(form)) {
+            EXPECT_TRUE(at_design.count(p)) << asked.width() << "x" << asked.height() << ": " << p.first.toStdString()
+                                            << " / " << p.second.toStdString();
+        }
+        // The smallest text, the two-line sound notice, is 7 points at the design size.
+        EXPECT_GE(smallest_points(form), 7.0 * 0.9 - 0.01);
+    }
+    // One pixel less would not be the least size.
+    window.resize_inner(least.width(), least.height());
+    EXPECT_EQ(form.inner()->size(), least);
+}
+
+}  // namespace
+}  // namespace rt593::test
+
+namespace rt593::test {
+namespace {
+
+// Under the status line the window shows nothing but the background: no sliver of a
+// control lies between it and the window's lower edge.
+TEST(ShellBottomEdge, NothingShowsBelowTheStatusLine)
+{
+    TestWindow window;
+    ASSERT_TRUE(window.start());
+    MainWindow& form = *window.form;
+    QWidget* inner = form.inner();
+    const int status_bottom = form.lblMsg->mapTo(inner, QPoint(0, form.lblMsg->height())).y();
+    for (QWidget* w : inner->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(inner) || w == form.picTabBack() || w->isWindow() || form.outside()->isAncestorOf(w) ||
+            w == form.outside())
+            continue;
+        const QRect at(w->mapTo(inner, QPoint(0, 0)), w->size());
+        // What its parents clip away is not seen.
+        QRect seen = at;
+        for (QWidget* p = w->parentWidget(); p && p != inner; p = p->parentWidget())
+            seen &= QRect(p->mapTo(inner, QPoint(0, 0)), p->size());
+        if (seen.isEmpty() || seen.bottom() < status_bottom || seen.top() >= inner->height())
+            continue;
+        if (w == form.lblMsg || form.lblMsg->isAncestorOf(w))
+            continue;
+        ADD_FAILURE() << w->objectName().toStdString() << " (" << w->metaObject()->className() << ") at y "
+                      << seen.top() << ".." << seen.bottom() << ", status line ends at " << status_bottom;
+    }
 }
 
 }  // namespace

@@ -256,6 +256,38 @@ TEST(PagerPasswordBox, EveryTypedCharacterShowsAsAStar)
     EXPECT_EQ(*entry, QStringLiteral("pw9Z"));
 }
 
+// The title is read whole, the box stands over its window wherever that is, and a user
+// who was never told learns what a new pager holds.
+TEST(PagerPasswordBox, ShowsItsWholeTitleOverItsWindowAndTheFactoryPassword)
+{
+    app();
+    const PasswordSink none = set_password_sink({});
+    QWidget owner;
+    owner.setGeometry(700, 500, 400, 300);
+    owner.show();
+    pump_events();
+    int width = 0;
+    int room = 0;
+    QPoint centre;
+    QString label;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        room = title_room(*box);
+        centre = box->frameGeometry().center();
+        label = box->labelText();
+        box->reject();
+    });
+    GuiOperator op(&owner);
+    EXPECT_FALSE(op.ask_password("Please input password !", "verify password").has_value());
+    set_password_sink(none);
+    EXPECT_GE(width, room);
+    EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 4);
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Please input password !\n")));
+    EXPECT_TRUE(label.contains(QStringLiteral("000000")));
+}
+
 // ---- the capcode rows and the mouse wheel
 
 void wheel(QWidget* w, int steps)

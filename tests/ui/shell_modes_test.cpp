@@ -158,6 +158,39 @@ TEST_F(ShellModes, ModifyModeEnablesEveryEditControlAgainAndRedrawsTheFrames)
     EXPECT_EQ(set_frame_runs, frames_before + 1);
 }
 
+// A control a rule has greyed stays grey when Write mode ends; the rule alone gives it back.
+TEST_F(ShellModes, ModifyModeKeepsWhatARuleGreyed)
+{
+    MainWindow& f = *window.form;
+    auto* control = window.find<QComboBox>(QStringLiteral("cboCtl(2)"));  // Prompt Control
+    auto* source = window.find<QCheckBox>(QStringLiteral("chkSource(33)"));
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(source, nullptr);
+    const int disable = control->findText(QStringLiteral("Disable"));
+    ASSERT_GE(disable, 0);
+    int other = disable == 0 ? 1 : 0;
+    MessageRecorder boxes;
+    control->setCurrentIndex(disable);
+    ASSERT_FALSE(source->isEnabled());
+
+    f.set_write_mode(true);
+    EXPECT_FALSE(source->isEnabled());
+    EXPECT_FALSE(control->isEnabled());
+    f.set_write_mode(false);
+    EXPECT_TRUE(control->isEnabled());
+    EXPECT_FALSE(source->isEnabled());
+
+    control->setCurrentIndex(other);
+    EXPECT_TRUE(source->isEnabled());
+    // A rule that gives a control back in Write mode does not unlock it.
+    f.set_write_mode(true);
+    control->setEnabled(true);
+    control->setCurrentIndex(disable);
+    control->setCurrentIndex(other);
+    control->setEnabled(false);
+    EXPECT_FALSE(source->isEnabled());
+}
+
 TEST_F(ShellModes, SpaceInWriteModeWritesEvenWithAControlFocusedAndIsSwallowed)
 {
     MainWindow& f = *window.form;
@@ -193,19 +226,45 @@ TEST_F(ShellModes, SpaceInAnotherWindowIsLeftAlone)
 TEST_F(ShellModes, PagerMenuItemsCarryTheirShortcutsAndActions)
 {
     MainWindow& f = *window.form;
-    EXPECT_EQ(f.mnuEntire->text(), QStringLiteral("Read"));
-    EXPECT_EQ(f.mnuEB->text(), QStringLiteral("Write"));
-    EXPECT_EQ(f.mnuEB1->text(), QStringLiteral("Verfy"));
-    EXPECT_EQ(f.mnuEntire->shortcut(), QKeySequence(Qt::Key_F3));
-    EXPECT_EQ(f.mnuEB->shortcut(), QKeySequence(Qt::Key_F4));
-    EXPECT_EQ(f.mnuEB1->shortcut(), QKeySequence(Qt::Key_F9));
-    EXPECT_EQ(f.mnuOpen->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(f.mnuSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    EXPECT_EQ(f.mnuSaveAs->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
-    EXPECT_EQ(f.mnuExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
-    EXPECT_EQ(f.mnuSaveAs->text(), QStringLiteral("Save As..."));
-    EXPECT_EQ(f.mnuSetupDisks->text(), QStringLiteral("Create Setup Disks"));
-    EXPECT_EQ(f.mnuFirmware->text(), QStringLiteral("Check Firmware"));
+    // The captions, with the mnemonic each carries.
+    const struct {
+        QAction* item;
+        const char* text;
+        QKeySequence shortcut;
+    } items[] = {
+        {f.mnuOpen, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {f.mnuSave, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {f.mnuSaveAs, "Save &As...", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {f.mnuExport, "&Export...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+        {f.mnuImport, "&Import...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+        {f.mnuSetupDisks, "Create Setup &Disks", QKeySequence()},
+        {f.mnuExit, "E&xit", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {f.mnuEntire, "&Read", QKeySequence(Qt::Key_F3)},
+        {f.mnuEB, "&Write", QKeySequence(Qt::Key_F4)},
+        {f.mnuEB1, "&Verfy", QKeySequence(Qt::Key_F9)},
+        {f.mnuAbout, "&About", QKeySequence(Qt::Key_F1)},
+        {f.mnuFirmware, "Check &Firmware", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+    };
+    for (const auto& i : items) {
+        EXPECT_EQ(i.item->text(), QString::fromLatin1(i.text));
+        EXPECT_EQ(i.item->shortcut(), i.shortcut) << i.text;
+    }
+    EXPECT_TRUE(f.mnuSaveAs->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    EXPECT_EQ(f.mnuFile->title(), QStringLiteral("&File"));
+    EXPECT_EQ(f.mnuPager->title(), QStringLiteral("&Pager"));
+    EXPECT_EQ(f.mnuHelp->title(), QStringLiteral("&Help"));
+    // Within a menu no two items share a mnemonic.
+    for (QMenu* menu : {f.mnuFile, f.mnuPager, f.mnuHelp}) {
+        QStringList keys;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QKeySequence m = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(m.isEmpty()) << a->text().toStdString();
+            EXPECT_FALSE(keys.contains(m.toString())) << a->text().toStdString();
+            keys << m.toString();
+        }
+    }
 
     f.mnuEntire->trigger();
     f.mnuEB1->trigger();
@@ -250,26 +309,55 @@ TEST_F(ShellModes, PagerCommandTakesTheFocusFromTheEntryBeingEdited)
     EXPECT_TRUE(focus_left);
 }
 
-TEST_F(ShellModes, MenuShortcutsWinOverATextBoxsOwnKeys)
+// Ctrl+A is Save As only where no text box wants it for "select all"; Ctrl+Shift+S is
+// Save As everywhere; the other menu keys win over a text box's own use of them.
+TEST_F(ShellModes, MenuShortcutsAndATextBoxsOwnKeys)
 {
     MainWindow& f = *window.form;
     f.activateWindow();
     f.select_tab(2);
     auto* text = qobject_cast<QLineEdit*>(probe("txtProbe"));
-    text->setText(QStringLiteral("abc"));
-    text->setFocus();
-    pump_events();
-    ASSERT_TRUE(text->hasFocus());
+    auto* check = probe("chkProbe");
     int dialogs = 0;
     const FileChooser before = set_file_chooser([&](QWidget*, bool for_save, const QString&) {
         EXPECT_TRUE(for_save);
         ++dialogs;
         return QString();  // cancelled
     });
-    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    const struct {
+        QWidget* focus;
+        QKeyCombination key;
+        int dialogs;
+        bool all_selected;
+    } cases[] = {
+        {text, Qt::CTRL | Qt::Key_A, 0, true},
+        {text, Qt::CTRL | Qt::SHIFT | Qt::Key_S, 1, false},
+        {check, Qt::CTRL | Qt::Key_A, 1, false},
+        {check, Qt::CTRL | Qt::SHIFT | Qt::Key_S, 1, false},
+    };
+    for (const auto& c : cases) {
+        text->setText(QStringLiteral("123"));
+        text->deselect();
+        c.focus->setFocus();
+        pump_events();
+        ASSERT_TRUE(c.focus->hasFocus());
+        dialogs = 0;
+        QTest::keyClick(c.focus, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(dialogs, c.dialogs) << c.focus->objectName().toStdString() << " " << QKeySequence(c.key).toString().toStdString();
+        EXPECT_EQ(text->selectedText() == QStringLiteral("123"), c.all_selected);
+        // What is typed next goes into the box, not into a file name.
+        if (c.focus == text) {
+            QTest::keyClicks(text, QStringLiteral("45"));
+            EXPECT_EQ(text->text(), c.all_selected ? QStringLiteral("45") : QStringLiteral("12345"));
+        }
+    }
     set_file_chooser(before);
-    EXPECT_EQ(dialogs, 1);  // Ctrl+A is Save As, not "select all"
-    EXPECT_EQ(text->selectedText(), QString());
+
+    // F3 from a text box is still the Pager command.
+    text->setFocus();
+    pump_events();
+    QTest::keyClick(text, Qt::Key_F3);
+    EXPECT_EQ(commands, std::vector<int>{0});
 }
 
 TEST_F(ShellModes, SliderIsTheContrastSliderFromOneToEight)

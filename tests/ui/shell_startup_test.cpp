@@ -81,7 +81,8 @@ TEST(ShellStartUp, StepsRunInTheirOrder)
     f.state().program.contrast_changed = true;
 
     ASSERT_TRUE(window.start(false));
-    EXPECT_EQ(steps, (std::vector<std::string>{"build", "measure", "password", "band 0", "board", "read_CapLen",
+    // The password is asked before anything of the settings is built.
+    EXPECT_EQ(steps, (std::vector<std::string>{"password", "build", "measure", "band 0", "board", "read_CapLen",
                                                "init_ctl"}));
     EXPECT_FALSE(f.state().starting_up);
     EXPECT_FALSE(f.state().entry_rejected);
