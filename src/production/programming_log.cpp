@@ -13,8 +13,24 @@ ProgrammingLog::ProgrammingLog(std::filesystem::path file, bool make_folder,
 {
 }
 
+void ProgrammingLog::set_registry(std::shared_ptr<CapcodeRegistry> registry, std::string station)
+{
+    registry_ = std::move(registry);
+    station_ = std::move(station);
+}
+
 bool ProgrammingLog::append(const LogRecord& record)
 {
+    if (registry_) {
+        try {
+            registry_->add({station_, record});
+        } catch (const RegistryError& e) {
+            tell_failure(e.what());
+            return false;
+        }
+    }
+    if (file_.empty())
+        return true;
     const std::string line = to_json_line(record) + "\n";
     std::string error;
     {

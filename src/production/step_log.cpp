@@ -78,14 +78,16 @@ StepLogger::StepLogger(ProgrammingLog* log, const MessageTap& tap, std::function
 
 void StepLogger::operator()(const PagerStep& step)
 {
+    recorded_ = true;
     if (!log_)
         return;
     // The pager has been written (or not) whatever happens here: nothing of the log may
     // end the operation.
     try {
-        log_->append(step_record(step, port_ ? port_() : std::string(), file_, tap_.last(),
+        recorded_ = log_->append(step_record(step, port_ ? port_() : std::string(), file_, tap_.last(),
                                  note_ ? note_(step) : std::string()));
     } catch (const std::exception& e) {
+        recorded_ = false;
         log_->tell_failure(log_->file().string() + ": the record could not be made: " + e.what());
     }
 }
