@@ -3,8 +3,11 @@
 //   fixed_read_pause = yes       block reads wait 300 ms before they look for the reply
 //   programming_log = PATH       where the programming log goes (relative: to the program
 //                                folder)
+//   registry = URL               the capcode registry: postgresql://... for several
+//                                stations, or sqlite:PATH
+//   station = NAME               this station's name in the registry (default: host name)
 //
-// Both are optional. The master password of the same file has its own reader.
+// All are optional. The master password of the same file has its own reader.
 #pragma once
 
 #include <filesystem>
@@ -18,10 +21,14 @@ namespace rt593 {
 inline constexpr std::string_view fixed_read_pause_key = "fixed_read_pause";
 inline constexpr std::string_view programming_log_key = "programming_log";
 inline constexpr std::string_view programming_log_file_name = "programming-log.jsonl";
+inline constexpr std::string_view registry_key = "registry";
+inline constexpr std::string_view station_key = "station";
 
 struct ProgramSettings {
     bool fixed_read_pause = false;
     std::optional<std::filesystem::path> programming_log;
+    std::optional<std::string> registry;
+    std::optional<std::string> station;
     // Lines whose value could not be used, each naming the file and the key; the
     // defaults stand for them. (A file that cannot be read at all is reported by the
     // master password's reader.)

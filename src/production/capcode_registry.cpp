@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QSysInfo>
+#include <QUuid>
 
 #include <charconv>
 
@@ -59,6 +60,18 @@ bool programs_capcode(const LogRecord& record)
 {
     return record.outcome == outcome_ok && (record.operation == "write" || record.operation == "series")
         && registry_capcode(record).has_value();
+}
+
+std::string new_claim_holder(const std::string& station)
+{
+    return station + ":" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+std::string claim_refusal(const Claim& claim)
+{
+    const bool programmed = claim.outcome == Claim::Outcome::Programmed;
+    return (programmed ? "programmed on " : "being written on ") + claim.station + " (" + claim.port
+        + (programmed ? ") at " : ") since ") + claim.time;
 }
 
 std::string default_station_name()

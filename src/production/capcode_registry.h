@@ -25,6 +25,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The default registry's file, beside the default programming log.
+inline constexpr std::string_view registry_file_name = "capcode-registry.sqlite";
+
 struct RegistryEntry {
     std::string station;
     LogRecord record;
@@ -89,6 +92,11 @@ std::unique_ptr<CapcodeRegistry> open_postgresql_registry(const std::string& url
 std::optional<std::uint64_t> registry_capcode(const LogRecord& record);
 // Whether a step put its first capcode into a pager that verified.
 bool programs_capcode(const LogRecord& record);
+
+// A name for one run's claims, unique among every station's runs.
+std::string new_claim_holder(const std::string& station);
+// Why a capcode was not claimed: "programmed on STATION (PORT) at TIME".
+std::string claim_refusal(const Claim& claim);
 
 // This computer's name, as stations are told apart by default.
 std::string default_station_name();

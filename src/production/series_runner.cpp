@@ -4,7 +4,6 @@
 #include "production/step_log.h"
 
 #include <QThread>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -56,8 +55,7 @@ SeriesRunner::SeriesRunner(SeriesPlan plan, std::vector<SeriesBoard> boards, Pro
         allocator_ = std::make_unique<CapcodeAllocator>(start->first, start->last, plan_.count);
         limit_ = start->limit;
     }
-    holder_ = (log_ ? log_->station() : std::string()) + ":"
-        + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    holder_ = new_claim_holder(log_ ? log_->station() : std::string());
 }
 
 void SeriesRunner::stop()
@@ -223,9 +221,7 @@ void SeriesRunner::run_board(int index, SeriesResult::Board& tally)
             }
             if (claim.outcome != Claim::Outcome::Claimed) {
                 allocator_->skipped(grant->capcode);
-                const bool programmed = claim.outcome == Claim::Outcome::Programmed;
-                std::string reason = (programmed ? "programmed on " : "being written on ") + claim.station + " ("
-                    + claim.port + (programmed ? ") at " : ") since ") + claim.time;
+                std::string reason = claim_refusal(claim);
                 {
                     const std::lock_guard lock(mismatch_mutex_);
                     skipped_.push_back({grant->capcode, reason});
