@@ -9,6 +9,9 @@ packages=(
   clang libclang-rt-14-dev  # the fuzzers (fuzz/run.sh)
   dpkg-dev file
   libyaml-cpp-dev  # configurations as text (export, import)
+  # The capcode registry: SQLite by default, PostgreSQL for several stations (the server
+  # only for the tests, scripts/test-postgresql.sh).
+  libsqlite3-dev libpq-dev pkg-config postgresql
   # The melody preview is heard back through a private sound server in the tests.
   pulseaudio pulseaudio-utils
 )
