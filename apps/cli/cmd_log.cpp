@@ -114,7 +114,7 @@ int run(const Args& o)
 }
 
 const RegisterCommand command{{"log", "print the programming log (as text or CSV)", run, help,
-                                {value({"--log"}), value({"--since"}), flag({"--csv"})}}};
+                                {value({"--log"}), value({"--registry"}), value({"--since"}), flag({"--csv"})}}};
 
 }  // namespace
 }  // namespace rt593::cli

@@ -109,7 +109,7 @@ int run(const Args& o)
 }
 
 const RegisterCommand command{{"registry", "look up the capcode registry (find a capcode, list the steps)", run, help,
-                                {value({"--since"}), flag({"--csv"})}}};
+                                {value({"--registry"}), value({"--since"}), flag({"--csv"})}}};
 
 }  // namespace
 }  // namespace rt593::cli

@@ -37,6 +37,7 @@ inline std::optional<std::string> postgresql_test_url(std::string name, std::str
         PQfinish(conn);
         return std::nullopt;
     }
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     // The name is made of letters, digits and _ above: it cannot change the statement.
     PGresult* r = PQexec(conn, ("DROP SCHEMA IF EXISTS " + name + " CASCADE; CREATE SCHEMA " + name).c_str());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
