@@ -1,6 +1,7 @@
 // The registry in an SQLite file: the default, for one station (or several processes of
 // one station). Writers wait for each other through SQLite's own locking.
 #include "production/capcode_registry.h"
+#include "production/log_append.h"
 #include "production/registry_sql.h"
 
 #include <sqlite3.h>
@@ -78,6 +79,10 @@ class SqliteRegistry final : public CapcodeRegistry {
 public:
     explicit SqliteRegistry(std::string file) : file_(std::move(file))
     {
+        // Made with mode 0600 like the log it replaces (SQLite's own files take the
+        // database's mode); a link or anything but a regular file is refused.
+        if (const std::string error = append_line(file_, ""); !error.empty())
+            throw RegistryError(error + ": the registry cannot be opened");
         if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                             nullptr)
             != SQLITE_OK) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 namespace rt593::test {
@@ -165,6 +166,21 @@ INSTANTIATE_TEST_SUITE_P(Engines, Registry,
                          [](const auto& p) {
                              return p.param == RegistryLocation::Engine::Sqlite ? "Sqlite" : "Postgresql";
                          });
+
+TEST(SqliteRegistry, TheFileIsTheUsersOwnAndNeverALink)
+{
+    std::string pattern = (fs::temp_directory_path() / "rt593-registry-XXXXXX").string();
+    const fs::path dir = ::mkdtemp(pattern.data());
+    const mode_t old = ::umask(022);
+    open_sqlite_registry((dir / "registry.sqlite").string())->add({"bench-1", {}});
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "registry.sqlite").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    fs::create_symlink(dir / "registry.sqlite", dir / "link.sqlite");
+    EXPECT_THROW(open_sqlite_registry((dir / "link.sqlite").string()), RegistryError);
+    fs::remove_all(dir);
+}
 
 TEST(RegistryLocation, TheUrlSaysTheEngine)
 {
