@@ -33,6 +33,11 @@ public:
 
     // Safe from several threads. False when the record was not written.
     bool append(const LogRecord& record);
+    struct Appended {
+        bool registry = true;  // kept in the registry (true without one)
+        bool file = true;      // written to the file (true without one)
+    };
+    Appended append_to_each(const LogRecord& record);
 
     const std::filesystem::path& file() const { return file_; }
     // Tells `on_failure` about a record that was lost, unless a failure was told before.

@@ -38,21 +38,16 @@ public:
             conn_ = nullptr;
             throw RegistryError(shown_ + ": the registry cannot be reached: " + why);
         }
-        // Only this program's own notices would reach stderr otherwise.
+        // The server's notices ("relation already exists, skipping") are not for the
+        // person at the station.
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
-        run("CREATE TABLE IF NOT EXISTS steps("
-            "id BIGSERIAL PRIMARY KEY, station TEXT NOT NULL, time TEXT NOT NULL, time_ms BIGINT NOT NULL,"
-            " port TEXT NOT NULL, operation TEXT NOT NULL, first_capcode TEXT NOT NULL, capcode BIGINT,"
-            " file TEXT NOT NULL, sha256 TEXT NOT NULL, firmware TEXT, outcome TEXT NOT NULL,"
-            " message TEXT NOT NULL, note TEXT NOT NULL)",
-            {});
-        run("CREATE INDEX IF NOT EXISTS steps_capcode ON steps(capcode)", {});
-        run("CREATE INDEX IF NOT EXISTS steps_time ON steps(time_ms)", {});
-        run("CREATE TABLE IF NOT EXISTS capcodes("
-            "capcode BIGINT PRIMARY KEY, state TEXT NOT NULL, holder TEXT NOT NULL, station TEXT NOT NULL,"
-            " port TEXT NOT NULL, time TEXT NOT NULL, expires_ms BIGINT NOT NULL)",
-            {});
-        run("CREATE TABLE IF NOT EXISTS taken_over(key TEXT PRIMARY KEY)", {});
+        try {
+            create_tables();
+        } catch (const RegistryError&) {
+            PQfinish(conn_);
+            conn_ = nullptr;
+            throw;
+        }
     }
     ~PostgresqlRegistry() override { PQfinish(conn_); }
 
@@ -134,6 +129,28 @@ public:
     }
 
 private:
+    void create_tables()
+    {
+        // Two stations that start on a new database at once would both create the tables
+        // (CREATE ... IF NOT EXISTS is not safe against that): one waits for the other.
+        Transaction t(*this);
+        run("SELECT pg_advisory_xact_lock(593)", {});
+        run("CREATE TABLE IF NOT EXISTS steps("
+            "id BIGSERIAL PRIMARY KEY, station TEXT NOT NULL, time TEXT NOT NULL, time_ms BIGINT NOT NULL,"
+            " port TEXT NOT NULL, operation TEXT NOT NULL, first_capcode TEXT NOT NULL, capcode BIGINT,"
+            " file TEXT NOT NULL, sha256 TEXT NOT NULL, firmware TEXT, outcome TEXT NOT NULL,"
+            " message TEXT NOT NULL, note TEXT NOT NULL)",
+            {});
+        run("CREATE INDEX IF NOT EXISTS steps_capcode ON steps(capcode)", {});
+        run("CREATE INDEX IF NOT EXISTS steps_time ON steps(time_ms)", {});
+        run("CREATE TABLE IF NOT EXISTS capcodes("
+            "capcode BIGINT PRIMARY KEY, state TEXT NOT NULL, holder TEXT NOT NULL, station TEXT NOT NULL,"
+            " port TEXT NOT NULL, time TEXT NOT NULL, expires_ms BIGINT NOT NULL)",
+            {});
+        run("CREATE TABLE IF NOT EXISTS taken_over(key TEXT PRIMARY KEY)", {});
+        t.commit();
+    }
+
     class Transaction {
     public:
         explicit Transaction(PostgresqlRegistry& r) : r_(r) { r_.run("BEGIN", {}); }

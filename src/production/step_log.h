@@ -59,7 +59,7 @@ public:
     void set_note(std::function<std::string(const PagerStep&)> note) { note_ = std::move(note); }
 
     void operator()(const PagerStep& step);
-    // Whether the last step's record was kept (true without a log).
+    // Whether the last step's record was kept in the registry (true without one).
     bool recorded() const { return recorded_; }
 
 private:
