@@ -175,7 +175,7 @@ private:
         while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
             s.pop_back();
         for (char& c : s)
-            if (c == '\n')
+            if (c == '\n' || c == '\t')
                 c = ' ';
         return s;
     }
