@@ -5,7 +5,7 @@
 #include "production/capcode_registry.h"
 
 #include "files/master_password.h"
-#include "production/log_append.h"
+#include "production/station_registry.h"
 
 #include <system_error>
 
@@ -53,62 +53,15 @@ std::string station_name(const ProgramSettings& settings)
     return settings.station.value_or(default_station_name());
 }
 
-namespace {
-
-// The log this station kept before it had a registry: its records go into the registry
-// once, under this station's name; the file itself is left as it was.
-void take_over_old_log(CapcodeRegistry& registry, const std::filesystem::path& file, const std::string& station)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return;
-    std::string error;
-    const auto contents = read_programming_log(file, error);
-    if (!contents) {
-        print_error(error + "; it was not taken over into the registry");
-        return;
-    }
-    std::vector<RegistryEntry> entries;
-    for (const auto& r : contents->records)
-        entries.push_back({station, r});
-    const auto absolute = std::filesystem::absolute(file, ec);
-    if (registry.take_over(station + ":" + (ec ? file : absolute).string(), entries))
-        print_error(std::to_string(entries.size()) + " record(s) of " + file.string()
-                    + " were taken over into the registry " + registry.where());
-}
-
-}  // namespace
-
 std::shared_ptr<CapcodeRegistry> open_capcode_registry(const std::optional<std::string>& option,
                                                        const ProgramSettings& settings)
 {
-    const std::filesystem::path old_log = settings.programming_log.value_or(default_programming_log(program_folder()));
-    std::optional<std::string> named = option ? option : settings.registry;
-    RegistryLocation location;
-    if (named) {
-        std::string error;
-        const auto parsed = parse_registry_location(*named, error);
-        if (!parsed) {
-            print_error(error);
-            return nullptr;
-        }
-        location = *parsed;
-    } else {
-        const auto file = default_programming_log(program_folder()).parent_path() / registry_file_name;
-        if (const std::string error = make_private_folders(file.parent_path()); !error.empty()) {
-            print_error("the registry cannot be made: " + error);
-            return nullptr;
-        }
-        location = {RegistryLocation::Engine::Sqlite, file.string()};
-    }
-    try {
-        std::shared_ptr<CapcodeRegistry> registry = open_registry(location);
-        take_over_old_log(*registry, old_log, station_name(settings));
-        return registry;
-    } catch (const RegistryError& e) {
-        print_error(e.what());
-        return nullptr;
-    }
+    StationRegistry s = open_station_registry(option, settings, program_folder());
+    for (const auto& note : s.notes)
+        print_error(note);
+    if (!s.registry)
+        print_error(s.error);
+    return s.registry;
 }
 
 std::unique_ptr<ProgrammingLog> open_run_log(const std::optional<std::string>& log_option,

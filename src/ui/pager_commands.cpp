@@ -104,6 +104,8 @@ void PagerCommands::activate()
                 waiting(w);
             return;
         }
+        if (confirm_write && !confirm_write(st.table))
+            break;
         w.set_busy(true);
         ops_->write_and_verify(st.table);
         break;
