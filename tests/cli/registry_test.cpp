@@ -124,7 +124,7 @@ TEST_P(CliRegistry, TwoStationsFromOneFirstCapcodeNeverShareOne)
 TEST_P(CliRegistry, AKilledStationsClaimEndsWithItsTimeOut)
 {
     // A station killed while its first pagers are being written.
-    const auto args = command({"--simulate", "--simulate", "write", table.string(), "--series", "50", "--no-wait",
+    const auto args = command({"--simulate", "--simulate", "write", table.string(), "--series", "500", "--no-wait",
                                "--claim-timeout", "2"});
     std::vector<char*> argv;
     const std::string program = cli_program().string();
@@ -154,6 +154,20 @@ TEST_P(CliRegistry, AKilledStationsClaimEndsWithItsTimeOut)
     ::waitpid(pid, &status, 0);
     const auto before = programmed();
     ASSERT_FALSE(before.empty());
+    // The capcodes it claimed and never programmed: held by no pager, but held. Nearly
+    // always one or two (a board is between two claims only for a moment); the run's
+    // record says how many this time.
+    int left_behind = 0;
+    {
+        const auto r = open_registry(location);
+        for (std::uint64_t c = first; c <= *before.rbegin() + 2; ++c) {
+            const auto claim = r->claim(c, "probe", "probe", "sim:", "t", 600s);
+            if (claim.outcome == Claim::Outcome::ClaimedElsewhere)
+                ++left_behind;
+            r->release(c, "probe");
+        }
+    }
+    RecordProperty("claims_left_behind", left_behind);
 
     std::this_thread::sleep_for(2500ms);
     const ProgramRun next = series(1, 4);
