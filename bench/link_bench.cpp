@@ -9,6 +9,7 @@
 // pagers per hour on K boards and the ratio to K times one board's (goal: at least 0.9).
 //
 //   link_bench [--boardsim PATH] [--runs N] [--pagers N]   (--pagers: per board in the series)
+#include "paced_boardsim.h"
 #include "quiet_operator.h"
 
 #include "boards/board_setup.h"
@@ -69,38 +70,6 @@ public:
 private:
     std::unique_ptr<SerialPort> inner_;
     long& bytes_;
-};
-
-struct Boardsim {
-    pid_t pid = -1;
-    std::string path;
-    bool start(const std::string& exe)
-    {
-        int out[2];
-        if (::pipe(out) != 0)
-            return false;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(exe.c_str(), exe.c_str(), "--wire", "--factory", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            path += c;
-        ::close(out[0]);
-        return !path.empty();
-    }
-    ~Boardsim()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
 };
 
 struct Row {

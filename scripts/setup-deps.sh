@@ -10,6 +10,9 @@ packages=(
   dpkg-dev file
   lintian help2man  # the package: its checks and the man pages made from --help
   libyaml-cpp-dev  # configurations as text (export, import)
+  # The capcode registry: SQLite by default, PostgreSQL for several stations (the server
+  # only for the tests, scripts/test-postgresql.sh).
+  libsqlite3-dev libpq-dev pkg-config postgresql
   # The melody preview is heard back through a private sound server in the tests.
   pulseaudio pulseaudio-utils
   # The parallel-port bus trace is checked with sigrok's own I2C decoder.

@@ -118,7 +118,7 @@ const OptionList& options_every_command_accepts()
     static const OptionList list = {
         value({"--interface"}), value({"--port"}),           value({"--lpt"}),
         value({"--passfile"}),  value({"--trace"}),          value({"--bus-trace"}),
-        value({"--log"}),       value({"--pager-password"}),
+        value({"--log"}),       value({"--pager-password"}), value({"--registry"}),
     };
     return list;
 }

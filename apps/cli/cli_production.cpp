@@ -3,6 +3,8 @@
 #include "cli_common.h"
 
 #include "files/file_places.h"
+#include "production/capcode_registry.h"
+#include "production/station_registry.h"
 
 namespace rt593::cli {
 
@@ -41,6 +43,40 @@ std::unique_ptr<ProgrammingLog> open_programming_log(const LogChoice& choice,
                                                 else
                                                     print_error(text);
                                             });
+}
+
+std::string station_name(const ProgramSettings& settings)
+{
+    return settings.station.value_or(default_station_name());
+}
+
+std::shared_ptr<CapcodeRegistry> open_capcode_registry(const std::optional<std::string>& option,
+                                                       const ProgramSettings& settings)
+{
+    StationRegistry s = open_station_registry(option, settings, file_places().programming_log());
+    for (const auto& note : s.notes)
+        print_error(note);
+    if (!s.registry)
+        print_error(s.error);
+    return s.registry;
+}
+
+std::unique_ptr<ProgrammingLog> open_run_log(const std::optional<std::string>& log_option,
+                                             const std::optional<std::string>& registry_option,
+                                             const ProgramSettings& settings,
+                                             std::function<void(const std::string&)> say)
+{
+    auto registry = open_capcode_registry(registry_option, settings);
+    if (!registry)
+        return nullptr;
+    std::optional<std::filesystem::path> file;
+    if (log_option)
+        file = *log_option;
+    else if (settings.programming_log)
+        file = *settings.programming_log;
+    auto log = open_programming_log({file.value_or(std::filesystem::path()), false}, std::move(say));
+    log->set_registry(std::move(registry), station_name(settings));
+    return log;
 }
 
 }  // namespace rt593::cli

@@ -27,6 +27,22 @@ struct LogChoice {
 };
 LogChoice choose_programming_log(const std::optional<std::string>& option, const ProgramSettings& settings);
 
+// The capcode registry of a run: --registry, else rt593.conf's registry, else the SQLite
+// file beside the default log in the user's data folder (made when missing). The default
+// log (or rt593.conf's programming_log) is taken over into it the first time. nullptr
+// (told on stderr) when it cannot be opened.
+std::shared_ptr<CapcodeRegistry> open_capcode_registry(const std::optional<std::string>& option,
+                                                       const ProgramSettings& settings);
+// The name records of this station carry: rt593.conf's station, else the host name.
+std::string station_name(const ProgramSettings& settings);
+
+// The writer of a run: the registry, and the JSON Lines file named by --log or
+// rt593.conf (none by default). nullptr when the registry cannot be opened.
+std::unique_ptr<ProgrammingLog> open_run_log(const std::optional<std::string>& log_option,
+                                             const std::optional<std::string>& registry_option,
+                                             const ProgramSettings& settings,
+                                             std::function<void(const std::string&)> say = {});
+
 // The writer of a run. A failed write is reported once, through `say` (stderr when
 // unset); the pagers are programmed all the same.
 std::unique_ptr<ProgrammingLog> open_programming_log(const LogChoice& choice,

@@ -3,6 +3,7 @@
 #include "cli_production.h"
 #include "cli_registry.h"
 
+#include "production/capcode_registry.h"
 #include "production/programming_log.h"
 
 #include <filesystem>
@@ -12,24 +13,27 @@ namespace rt593::cli {
 namespace {
 
 constexpr std::string_view help =
-    "Usage: rt593-cli log [--log FILE] [--since DATE] [--csv]\n"
+    "Usage: rt593-cli log [--log FILE | --registry URL] [--since DATE] [--csv]\n"
     "\n"
     "Prints the programming log: one line for every write, verify and series step of\n"
     "the window and of rt593-cli, oldest first, with the time, the board's port, the\n"
     "operation, the first capcode, the table file, how it ended, the pager's firmware\n"
     "and the SHA-256 of the 4096 bytes written or compared (its first 16 digits here).\n"
     "\n"
-    "  --log FILE     the log to print (default: programming_log in rt593.conf, else\n"
-    "                 ~/.local/share/rt593/programming-log.jsonl)\n"
+    "  --log FILE     a JSON Lines log to print (written by --log FILE or by\n"
+    "                 programming_log in rt593.conf) instead of this station's\n"
+    "                 records in the capcode registry\n"
+    "  --registry URL the registry (default: registry in rt593.conf, else\n"
+    "                 ~/.local/share/rt593/capcode-registry.sqlite); 'rt593-cli\n"
+    "                 registry list' shows every station's records\n"
     "  --since DATE   only lines from DATE on: 2025-03-04 (local midnight),\n"
     "                 2025-03-04T09:15 (local time), or with a zone (Z, +01:00)\n"
     "  --csv          comma-separated values with a header line and every field whole;\n"
     "                 a field that starts with = + - or @ gets a leading ' so that a\n"
     "                 spreadsheet shows it as text instead of running it as a formula\n"
     "\n"
-    "Exit status: 0, 1 when the log cannot be read (or the log named by --log or by\n"
-    "rt593.conf does not exist; a default log not made yet prints nothing), 2 on a bad\n"
-    "command line.\n";
+    "Exit status: 0, 1 when the log cannot be read (or the log named by --log does not\n"
+    "exist), 2 on a bad command line.\n";
 
 // Every field may come from outside (a table file's name, a port, a log edited by hand):
 // each is made safe for the terminal before it is printed.
@@ -57,7 +61,28 @@ int run(const Args& o)
         if (!since)
             return usage_error("log", "--since takes a date such as 2025-03-04 or 2025-03-04T09:15, not " + *text);
     }
-    const LogChoice choice = choose_programming_log(o.value("--log"), cli_program_settings());
+    const bool csv = o.has("--csv");
+    const ProgramSettings settings = cli_program_settings();
+    if (!o.value("--log")) {
+        const auto registry = open_capcode_registry(o.value("--registry"), settings);
+        if (!registry)
+            return exit_failed;
+        std::vector<RegistryEntry> entries;
+        try {
+            entries = registry->list(since);
+        } catch (const RegistryError& e) {
+            print_error(e.what());
+            return exit_failed;
+        }
+        if (csv)
+            std::cout << csv_header() << '\n';
+        const std::string station = station_name(settings);
+        for (const auto& e : entries)
+            if (e.station == station)
+                std::cout << (csv ? to_csv_line(e.record) : text_line(e.record)) << '\n';
+        return exit_ok;
+    }
+    const LogChoice choice = choose_programming_log(o.value("--log"), settings);
     // The default log appears with the first pager programmed; a log named on purpose that
     // is not there is a mistake to be told (a typing error would otherwise look like an
     // empty log).
@@ -72,7 +97,6 @@ int run(const Args& o)
         print_error(error);
         return exit_failed;
     }
-    const bool csv = o.has("--csv");
     if (csv)
         std::cout << csv_header() << '\n';
     for (const LogRecord& r : contents->records) {
@@ -90,7 +114,7 @@ int run(const Args& o)
 }
 
 const RegisterCommand command{{"log", "print the programming log (as text or CSV)", run, help,
-                                {value({"--log"}), value({"--since"}), flag({"--csv"})}}};
+                                {value({"--log"}), value({"--registry"}), value({"--since"}), flag({"--csv"})}}};
 
 }  // namespace
 }  // namespace rt593::cli

@@ -129,6 +129,10 @@ void print_summary(const SeriesResult& r, std::uint64_t limit)
         std::cout << "Pagers that failed: " << failed << '\n';
     if (!r.capcode_mismatch.empty())
         std::cout << "Stopped: " << r.capcode_mismatch << '\n';
+    if (!r.registry_error.empty())
+        std::cout << "Stopped: " << r.registry_error << '\n';
+    for (const auto& s : r.skipped)
+        std::cout << "Skipped " << capcode_text(s.capcode, limit) << ": " << s.reason << '\n';
     if (!r.complete() && c.next)
         std::cout << "Not handed out: from " << capcode_text(*c.next, limit) << '\n';
     for (const auto& b : r.boards) {
@@ -167,8 +171,12 @@ int run_series_on_boards(const PagerOptions& options, const AccessSettings& acce
     desk.set_line_reader([&stopped](std::string_view prompt, bool echo) { return read_answer(prompt, echo, stopped); });
 
     const ProgramSettings settings = cli_program_settings();
-    const auto log = open_programming_log(choose_programming_log(options.log, settings),
-                                          [&lines](const std::string& text) { lines.print("rt593-cli: " + text); });
+    const auto log = open_run_log(options.log, options.registry, settings,
+                                  [&lines](const std::string& text) { lines.print("rt593-cli: " + text); });
+    if (!log) {
+        lines.finish();
+        return exit_failed;
+    }
 
     std::vector<std::unique_ptr<BoardOperator>> operators;
     std::vector<SeriesBoard> boards;
@@ -207,6 +215,7 @@ int run_series_on_boards(const PagerOptions& options, const AccessSettings& acce
     plan.access = access;
     plan.contrast_changed = options.contrast_changed;
     plan.count = count;
+    plan.claim_timeout = options.claim_timeout;
 
     std::uint64_t limit = short_capcode_limit;
     std::function<bool()> runner_stopped;
@@ -244,6 +253,9 @@ int run_series_on_boards(const PagerOptions& options, const AccessSettings& acce
             lines.set_state(board, "capcode " + capcode + " failed");
             lines.print(op.named("capcode " + capcode + " was not programmed"
                                  + (runner_stopped() ? std::string() : "; it goes to the next pager")));
+            break;
+        case BoardReport::Kind::Skipped:
+            lines.print(op.named("capcode " + capcode + " skipped: " + r.text));
             break;
         case BoardReport::Kind::Ended:
             lines.set_state(board, "ended: " + r.text);

@@ -8,6 +8,7 @@
 #include "pager_boards.h"
 #include "pager_session.h"
 #include "table_diff.h"
+#include "capcode_claims.h"
 
 #include "files/save_target.h"
 #include "files/table_file.h"
@@ -43,12 +44,15 @@ constexpr std::string_view common_help =
     "  --fixed-write-pause  the parallel-port board pauses 10 ms after each page written\n"
     "                       (also fixed_write_pause = yes in rt593.conf); otherwise it\n"
     "                       goes on as soon as the memory has stored the page\n"
-    "  --log FILE           the programming log (JSON Lines) that every write, verify and\n"
-    "                       series step is added to (default: programming_log in\n"
-    "                       rt593.conf, else ~/.local/share/rt593/programming-log.jsonl)\n"
+    "  --registry URL       the capcode registry every write, verify and series step is\n"
+    "                       added to: sqlite:PATH, or postgresql://USER@HOST/DB for\n"
+    "                       several stations (default: registry in rt593.conf, else\n"
+    "                       ~/.local/share/rt593/capcode-registry.sqlite)\n"
+    "  --log FILE           also add every step to FILE as JSON Lines (default:\n"
+    "                       programming_log in rt593.conf, else no file)\n"
     "Access (as at the program's start):\n"
     "  the start-up password comes from RT593_PASSWORD or is asked without echo\n"
-    "  --passfile FILE      the password file (default: pager.dat beside the program)\n"
+    "  --passfile FILE      the password file (default: the pager.dat the programs read)\n"
     "  --pager-password PW  the pager's own password when it is asked for; prefer\n"
     "                       RT593_PAGER_PASSWORD, since other users can see arguments\n"
     "  --yes                answer Yes to every question (otherwise a terminal asks,\n"
@@ -91,6 +95,13 @@ const std::string write_help = std::string(
     "shows its progress. Between pagers each board waits for Enter on a terminal (not\n"
     "with --no-wait; then a board whose pager failed stops). Questions (an empty pager to\n"
     "overwrite, the pager's password) are asked one board at a time, named by its port.\n"
+    "Before a pager is written its capcode is claimed in the registry, so that two\n"
+    "stations (or two runs) never program one capcode: a capcode a verified pager holds,\n"
+    "or another series is writing, is skipped and the summary says why; a failed pager's\n"
+    "claim is given back, and the claim of a station that was killed ends after\n"
+    "--claim-timeout SECONDS (default 600). A single write of a capcode a pager already\n"
+    "holds asks first (--yes answers Yes). Without its registry a station stops before\n"
+    "the next pager.\n"
     "Ctrl+C stops the series: pagers being written finish, and the summary lists the\n"
     "capcodes programmed and those that were not. The exit status is 0 only when every\n"
     "pager was programmed and none failed on the way.\n\n") + std::string(common_help);
@@ -213,8 +224,10 @@ bool wait_for_next_pager(int number, int count)
     return static_cast<bool>(std::getline(std::cin, line)) && line != "q" && line != "Q";
 }
 
-int run_series(PagerSession& session, InterruptibleWrite& guard, PagerTable& table, int count, bool no_wait)
+int run_series(PagerSession& session, InterruptibleWrite& guard, PagerTable& table, int count, bool no_wait,
+               std::chrono::seconds claim_timeout)
 {
+    SingleBoardClaims claims(session, claim_timeout);
     auto& state = session.state();
     state.auto_increase = true;
     CapcodeState capcodes;
@@ -230,11 +243,16 @@ int run_series(PagerSession& session, InterruptibleWrite& guard, PagerTable& tab
             std::cerr << "Series stopped after " << pager - 1 << " of " << count << " pagers.\n";
             return exit_failed;
         }
+        if (!claims.claim_next(table, capcodes)) {
+            std::cerr << "Series stopped after " << pager - 1 << " of " << count << " pagers.\n";
+            return exit_failed;
+        }
         const std::string capcode = capcodes.box[0];
         std::cerr << auto_capcode_caption << capcode << '\n';
         // A board that is looked for before each Write is looked for again (it has said
         // so when it is gone).
         if (!session.link().board_for_operation()) {
+            claims.release();
             std::cerr << "Series stopped: no board for pager " << pager << " of " << count << ".\n";
             return exit_failed;
         }
@@ -243,11 +261,17 @@ int run_series(PagerSession& session, InterruptibleWrite& guard, PagerTable& tab
             return session.ops().write_next_pager(table, capcodes);
         }();
         if (!step.programmed) {
+            claims.release();
             std::cerr << "Series stopped: pager " << pager << " of " << count << " (capcode " << capcode
                       << ") was not programmed.\n";
             return exit_failed;
         }
         std::cout << "pager " << pager << ": capcode " << capcode << '\n' << std::flush;
+        if (!session.step_recorded()) {
+            // Another station could take this capcode once the claim ends.
+            std::cerr << "Series stopped: the registry did not keep the record of capcode " << capcode << ".\n";
+            return exit_failed;
+        }
         if (pager < count && step.increase && !step.increase->ok()) {
             // The next pager would get the same capcode again.
             std::cerr << "Series stopped after " << pager << " of " << count << " pagers.\n";
@@ -278,6 +302,12 @@ int run_write(const Args& args)
     } else if (no_wait) {
         return usage_error("write", "--no-wait belongs to --series");
     }
+    if (const auto timeout = args.value("--claim-timeout")) {
+        const auto seconds = number(*timeout);
+        if (!seconds || *seconds < 1)
+            return usage_error("write", "--claim-timeout needs a number of seconds, 1 or more");
+        o.claim_timeout = std::chrono::seconds(*seconds);
+    }
     if (output && !output_can_be_saved(*output))
         return exit_failed;
     const auto access = authenticate(o);
@@ -297,7 +327,9 @@ int run_write(const Args& args)
     InterruptibleWrite guard(session);
     int rc = exit_ok;
     if (count) {
-        rc = run_series(session, guard, table, *count, no_wait);
+        rc = run_series(session, guard, table, *count, no_wait, o.claim_timeout);
+    } else if (!confirm_capcode_reuse(session, table)) {
+        rc = exit_failed;
     } else {
         {
             const InterruptibleWrite::Pager writing(guard, step_write, table);
@@ -393,7 +425,8 @@ const RegisterCommand write_command{{"write", "write a table file into the pager
                                      run_write, write_help,
                                      board_options() + OptionList{value({"--series"}), flag({"--no-wait"}),
                                                                   value({"--save-written", "-o"}),
-                                                                  flag({"--contrast-changed"})}}};
+                                                                  flag({"--contrast-changed"}),
+                                                                  value({"--claim-timeout"})}}};
 const RegisterCommand verify_command{{"verify", "compare the pager with a table file", run_verify, verify_help,
                                       board_options()}};
 const RegisterCommand firmware_command{{"firmware", "show the pager's firmware version", run_firmware, firmware_help,

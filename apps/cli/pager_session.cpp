@@ -64,6 +64,7 @@ PagerOptions pager_options(const Args& args)
         o.simulate = o.simulations.front();
     o.lpt = args.value("--lpt");
     o.log = args.value("--log");
+    o.registry = args.value("--registry");
     o.fixed_read_pause = args.has("--fixed-read-pause");
     o.paged_read = args.has("--paged-read");
     o.fixed_write_pause = args.has("--fixed-write-pause");
@@ -298,7 +299,9 @@ bool PagerSession::open(const PagerOptions& options, const AccessSettings& acces
         }
     };
     const ProgramSettings settings = cli_program_settings();
-    log_ = open_programming_log(choose_programming_log(options.log, settings));
+    log_ = open_run_log(options.log, options.registry, settings);
+    if (!log_)
+        return false;
     tap_ = std::make_unique<MessageTap>(*op_);
     BoardOptions board;
     board.kind = options.kind;

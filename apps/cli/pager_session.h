@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <iosfwd>
@@ -41,6 +42,7 @@ struct PagerOptions {
     std::vector<std::string> ports;
     std::vector<std::string> simulations;
     std::optional<std::string> log;  // --log FILE: the programming log
+    std::optional<std::string> registry;  // --registry URL: the capcode registry
     bool fixed_read_pause = false;   // --fixed-read-pause
     bool paged_read = false;         // --paged-read
     bool fixed_write_pause = false;  // --fixed-write-pause
@@ -50,6 +52,7 @@ struct PagerOptions {
     std::optional<std::string> pager_password;
     bool yes = false;
     bool contrast_changed = false;  // write --contrast-changed
+    std::chrono::seconds claim_timeout{600};  // write --claim-timeout SECONDS
     std::string error;  // options that exclude each other
 
     std::size_t board_count() const { return ports.size() + simulations.size(); }
@@ -129,6 +132,9 @@ public:
     }
     // Where the board was found (empty before).
     const std::string& board_port() const { return board_port_; }
+    ProgrammingLog* log() const { return log_.get(); }
+    // Whether the last step's record was kept.
+    bool step_recorded() const { return !step_log_ || step_log_->recorded(); }
     // A line in the programming log for a pager whose write was cut off: `table` as it was
     // handed to the write, on the board at `port`. Callable from another thread.
     void log_interrupted(std::string_view operation, const PagerTable& table, const std::string& port);

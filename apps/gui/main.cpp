@@ -1,6 +1,7 @@
 // The RT593 programmer: the main window over the serial (or parallel-port) board.
 #include "files/file_places.h"
 #include "files/program_settings.h"
+#include "production/station_registry.h"
 #include "ui/binding.h"
 #include "ui/main_window.h"
 #include "ui/pager_commands_link.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QMessageBox>
 #include <QScreen>
 
 #include <cstdio>
@@ -198,8 +200,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rt593: %s\n", qPrintable(link.error()));
         return 2;
     }
-    link.set_programming_log(settings.programming_log.value_or(places.programming_log()),
-                             !settings.programming_log);
+    // The steps go to the capcode registry, and to a JSON Lines file only when
+    // rt593.conf names one. Without its registry the window keeps the log file it had
+    // before, and says so.
+    StationRegistry registry = open_station_registry(std::nullopt, settings, places.programming_log());
+    for (const auto& note : registry.notes)
+        std::fprintf(stderr, "rt593: %s\n", note.c_str());
+    if (registry.registry) {
+        if (settings.programming_log)
+            link.set_programming_log(*settings.programming_log, false);
+        link.set_registry(std::move(registry.registry), registry.station);
+    } else {
+        link.set_programming_log(settings.programming_log.value_or(places.programming_log()),
+                                 !settings.programming_log);
+        QMessageBox::warning(&form, QStringLiteral("RT593"),
+                             QString::fromStdString(registry.error
+                                                    + ". The steps go to the programming log file only."));
+    }
 
     if (!form.start_up())
         return 0;

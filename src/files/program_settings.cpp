@@ -64,6 +64,12 @@ ProgramSettings load_program_settings(const fs::path& folder)
             }
             const fs::path p{std::string(value)};
             settings.programming_log = p.is_absolute() ? p : folder / p;
+        } else if (key == registry_key || key == station_key) {
+            if (value.empty()) {
+                settings.problems.push_back(file.string() + ": " + std::string(key) + " is empty; the default is used");
+                continue;
+            }
+            (key == registry_key ? settings.registry : settings.station) = std::string(value);
         }
     }
     return settings;

@@ -7,6 +7,9 @@
 //                                written before it asks the memory whether it is done
 //   programming_log = PATH       where the programming log goes (relative: to the program
 //                                folder)
+//   registry = URL               the capcode registry: postgresql://... for several
+//                                stations, or sqlite:PATH
+//   station = NAME               this station's name in the registry (default: host name)
 //
 // All are optional. The master password of the same file has its own reader.
 #pragma once
@@ -24,12 +27,16 @@ inline constexpr std::string_view paged_read_key = "paged_read";
 inline constexpr std::string_view fixed_write_pause_key = "fixed_write_pause";
 inline constexpr std::string_view programming_log_key = "programming_log";
 inline constexpr std::string_view programming_log_file_name = "programming-log.jsonl";
+inline constexpr std::string_view registry_key = "registry";
+inline constexpr std::string_view station_key = "station";
 
 struct ProgramSettings {
     bool fixed_read_pause = false;
     bool paged_read = false;
     bool fixed_write_pause = false;
     std::optional<std::filesystem::path> programming_log;
+    std::optional<std::string> registry;
+    std::optional<std::string> station;
     // Lines whose value could not be used, each naming the file and the key; the
     // defaults stand for them. (A file that cannot be read at all is reported by the
     // master password's reader.)

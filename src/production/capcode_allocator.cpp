@@ -72,6 +72,15 @@ void CapcodeAllocator::failed(std::uint64_t capcode, const std::string& board)
     changed_.notify_all();
 }
 
+void CapcodeAllocator::skipped(std::uint64_t)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        --in_flight_;
+    }
+    changed_.notify_all();
+}
+
 void CapcodeAllocator::stop()
 {
     {

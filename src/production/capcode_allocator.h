@@ -37,6 +37,9 @@ public:
     void programmed(std::uint64_t capcode);
     // The pager with `capcode` failed on `board`: the capcode goes to the next pager.
     void failed(std::uint64_t capcode, const std::string& board);
+    // `capcode` was handed out but no pager will get it (another station holds it); the
+    // series goes on with the next number.
+    void skipped(std::uint64_t capcode);
     // No more capcodes are handed out; pagers being programmed still report.
     void stop();
     bool stopped() const;

@@ -58,23 +58,6 @@ constexpr std::array<Field, 8> string_fields{{
     {"message", &LogRecord::message},
 }};
 
-std::string csv_field(std::string_view text)
-{
-    // A file name such as "=HYPERLINK(...).tbl" would run as a formula when the log is
-    // opened in a spreadsheet: a leading quote mark keeps such a field text.
-    const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
-    if (!formula && text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string out = formula ? "\"'" : "\"";
-    for (const char c : text) {
-        if (c == '"')
-            out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
-    return out;
-}
-
 }  // namespace
 
 std::string to_json_line(const LogRecord& r)
@@ -125,6 +108,23 @@ std::optional<LogRecord> from_json_line(std::string_view line)
         r.firmware = fw.toString().toStdString();
     r.note = o.value(QLatin1String("note")).toString().toStdString();
     return r;
+}
+
+std::string csv_field(std::string_view text)
+{
+    // A file name such as "=HYPERLINK(...).tbl" would run as a formula when the log is
+    // opened in a spreadsheet: a leading quote mark keeps such a field text.
+    const bool formula = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    if (!formula && text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string out = formula ? "\"'" : "\"";
+    for (const char c : text) {
+        if (c == '"')
+            out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
 }
 
 std::string csv_header()

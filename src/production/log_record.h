@@ -33,6 +33,9 @@ std::string to_json_line(const LogRecord& record);
 // nullopt for a line that is not a record.
 std::optional<LogRecord> from_json_line(std::string_view line);
 
+// One CSV field, quoted where it needs it; text a spreadsheet would run as a formula
+// gets a leading '.
+std::string csv_field(std::string_view text);
 // CSV with a header line, fields quoted where they need it (RFC 4180).
 std::string csv_header();
 std::string to_csv_line(const LogRecord& record);

@@ -13,8 +13,31 @@ ProgrammingLog::ProgrammingLog(std::filesystem::path file, bool make_folder,
 {
 }
 
+void ProgrammingLog::set_registry(std::shared_ptr<CapcodeRegistry> registry, std::string station)
+{
+    registry_ = std::move(registry);
+    station_ = std::move(station);
+}
+
 bool ProgrammingLog::append(const LogRecord& record)
 {
+    const Appended a = append_to_each(record);
+    return a.registry && a.file;
+}
+
+ProgrammingLog::Appended ProgrammingLog::append_to_each(const LogRecord& record)
+{
+    Appended done;
+    if (registry_) {
+        try {
+            registry_->add({station_, record});
+        } catch (const RegistryError& e) {
+            tell_failure(e.what());
+            done.registry = false;
+        }
+    }
+    if (file_.empty())
+        return done;
     const std::string line = to_json_line(record) + "\n";
     std::string error;
     {
@@ -25,9 +48,10 @@ bool ProgrammingLog::append(const LogRecord& record)
             error = append_line(file_, line);
     }
     if (error.empty())
-        return true;
+        return done;
     tell_failure(error);
-    return false;
+    done.file = false;
+    return done;
 }
 
 void ProgrammingLog::tell_failure(const std::string& error)

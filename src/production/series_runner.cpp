@@ -5,6 +5,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 #include <exception>
 #include <memory>
 
@@ -53,6 +55,7 @@ SeriesRunner::SeriesRunner(SeriesPlan plan, std::vector<SeriesBoard> boards, Pro
         allocator_ = std::make_unique<CapcodeAllocator>(start->first, start->last, plan_.count);
         limit_ = start->limit;
     }
+    holder_ = new_claim_holder(log_ ? log_->station() : std::string());
 }
 
 void SeriesRunner::stop()
@@ -94,6 +97,10 @@ SeriesResult SeriesRunner::run()
     if (result.capcodes.limit_reached)
         result.limit_message = increase_limit_message(0, limit_);
     result.capcode_mismatch = capcode_mismatch_;
+    result.registry_error = registry_error_;
+    result.skipped = skipped_;
+    std::sort(result.skipped.begin(), result.skipped.end(),
+              [](const auto& a, const auto& b) { return a.capcode < b.capcode; });
     return result;
 }
 
@@ -151,6 +158,20 @@ void SeriesRunner::run_board(int index, SeriesResult::Board& tally)
         if (capcode_mismatch_.empty())
             capcode_mismatch_ = board.name + ": " + text;
     };
+    CapcodeRegistry* const registry = log_ ? log_->registry() : nullptr;
+    // Without its registry a station would hand out capcodes nobody else knows of: it stops
+    // before the next pager.
+    const auto registry_lost = [&](const std::string& text) {
+        allocator_->stop();
+        tap.message(text, Icon::Exclamation);
+        const std::lock_guard lock(mismatch_mutex_);
+        if (registry_error_.empty())
+            registry_error_ = board.name + ": " + text;
+    };
+    const auto registry_failed = [&] {
+        const std::lock_guard lock(mismatch_mutex_);
+        return !registry_error_.empty();
+    };
     OperationHooks hooks;
     hooks.step_done = [&](const PagerStep& step) {
         // The verify compares bytes with the image; this makes sure the image was the
@@ -172,8 +193,10 @@ void SeriesRunner::run_board(int index, SeriesResult::Board& tally)
     read_dftaddr(plan_.table, capcodes);
 
     std::string ended = "done";
-    for (bool first = true;; first = false) {
-        if (!first && hooks_.next_pager) {
+    // False while the pager on the board is still unwritten (its capcode was held elsewhere).
+    bool ask_for_pager = false;
+    for (;;) {
+        if (ask_for_pager && hooks_.next_pager) {
             if (!allocator_->may_have_more())
                 break;
             if (!hooks_.next_pager(index)) {
@@ -184,6 +207,30 @@ void SeriesRunner::run_board(int index, SeriesResult::Board& tally)
         grant = allocator_->take();
         if (!grant)
             break;
+        ask_for_pager = true;
+        if (registry) {
+            Claim claim;
+            try {
+                claim = registry->claim(grant->capcode, holder_, log_->station(), board.name, log_time_now(),
+                                        plan_.claim_timeout);
+            } catch (const RegistryError& e) {
+                allocator_->skipped(grant->capcode);
+                registry_lost(std::string(e.what()) + "; the series stops before the next pager");
+                ended = "the registry cannot be reached";
+                break;
+            }
+            if (claim.outcome != Claim::Outcome::Claimed) {
+                allocator_->skipped(grant->capcode);
+                std::string reason = claim_refusal(claim);
+                {
+                    const std::lock_guard lock(mismatch_mutex_);
+                    skipped_.push_back({grant->capcode, reason});
+                }
+                report(index, {BoardReport::Kind::Skipped, grant->capcode, std::move(reason), std::nullopt});
+                ask_for_pager = false;
+                continue;
+            }
+        }
         PagerTable table = plan_.table;
         CapcodeState st = capcodes;
         report(index, {BoardReport::Kind::Writing, grant->capcode, {}, grant->failed_on});
@@ -200,15 +247,37 @@ void SeriesRunner::run_board(int index, SeriesResult::Board& tally)
             }
         }
         link->park();
+        const bool recorded = logger.recorded();
         if (ok) {
             allocator_->programmed(grant->capcode);
             ++tally.programmed;
             report(index, {BoardReport::Kind::Programmed, grant->capcode, tap.last(), std::nullopt});
+            if (registry && !recorded) {
+                registry_lost("the registry did not keep the record of capcode " + std::to_string(grant->capcode)
+                              + ", programmed on " + board.name + "; the series stops before the next pager");
+                ended = "the registry cannot be reached";
+                break;
+            }
             continue;
+        }
+        if (registry) {
+            try {
+                registry->release(grant->capcode, holder_);
+            } catch (const RegistryError& e) {
+                // The claim ends with its time-out instead.
+                registry_lost(std::string(e.what()) + "; the series stops before the next pager");
+            }
+            if (!recorded && !registry_failed())
+                registry_lost("the registry did not keep the record of the failed pager with capcode "
+                              + std::to_string(grant->capcode) + "; the series stops before the next pager");
         }
         allocator_->failed(grant->capcode, board.name);
         ++tally.failed;
         report(index, {BoardReport::Kind::Failed, grant->capcode, tap.last(), std::nullopt});
+        if (registry_failed()) {
+            ended = "the registry cannot be reached";
+            break;
+        }
         if (link->board_location().empty()) {
             ended = "the board is gone";
             break;

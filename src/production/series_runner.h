@@ -14,6 +14,7 @@
 #include "settings/capcodes.h"
 #include "table/pager_table.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +55,9 @@ struct SeriesPlan {
     AccessSettings access;  // a restricted user's checks run on every pager
     bool contrast_changed = false;  // a restricted user's write takes the table's contrast
     int count = 1;          // pagers to program
+    // How long a claim in the registry holds without its pager being programmed or
+    // released: a station killed meanwhile gives its capcodes back after it.
+    std::chrono::seconds claim_timeout{600};
 };
 
 // What a board is doing, told from its thread.
@@ -65,6 +69,7 @@ struct BoardReport {
         Programmed,  // the pager with `capcode` is written and verified
         Failed,      // it was not; `text` is how it ended; the capcode goes to the next pager
                      // unless the series stopped
+        Skipped,     // `capcode` is held in the registry; `text` says by whom
         Ended,       // the board has stopped; `text` says why
     };
     Kind kind = Kind::Found;
@@ -87,6 +92,13 @@ struct SeriesResult {
     std::string limit_message;  // "Capcode 1 > 2031615 so can not be increase!" when the limit ended it
     // Set when an image did not hold the capcode its pager was given: the series stopped.
     std::string capcode_mismatch;
+    struct Skipped {
+        std::uint64_t capcode = 0;
+        std::string reason;  // "programmed on STATION (PORT) at TIME"
+    };
+    std::vector<Skipped> skipped;  // ascending
+    // Set when the registry could not be reached: the series stopped before the next pager.
+    std::string registry_error;
     struct Board {
         std::string name;
         bool found = false;
@@ -105,7 +117,10 @@ struct SeriesResult {
     }
     // Every pager asked for was programmed and none failed on the way: what a script may
     // take as success.
-    bool all_went_well() const { return complete() && failed() == 0 && capcode_mismatch.empty(); }
+    bool all_went_well() const
+    {
+        return complete() && failed() == 0 && capcode_mismatch.empty() && registry_error.empty();
+    }
 };
 
 class SeriesRunner {
@@ -132,6 +147,9 @@ private:
     std::uint64_t limit_ = 0;
     std::mutex mismatch_mutex_;
     std::string capcode_mismatch_;
+    std::string registry_error_;
+    std::vector<SeriesResult::Skipped> skipped_;
+    std::string holder_;  // this run's name on its claims
 };
 
 }  // namespace rt593

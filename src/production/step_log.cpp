@@ -78,14 +78,19 @@ StepLogger::StepLogger(ProgrammingLog* log, const MessageTap& tap, std::function
 
 void StepLogger::operator()(const PagerStep& step)
 {
+    recorded_ = true;
     if (!log_)
         return;
     // The pager has been written (or not) whatever happens here: nothing of the log may
     // end the operation.
     try {
-        log_->append(step_record(step, port_ ? port_() : std::string(), file_, tap_.last(),
-                                 note_ ? note_(step) : std::string()));
+        // Only the registry's record counts: a JSON Lines file that cannot be written
+        // never stops the programming.
+        recorded_ = log_->append_to_each(step_record(step, port_ ? port_() : std::string(), file_, tap_.last(),
+                                                     note_ ? note_(step) : std::string()))
+                        .registry;
     } catch (const std::exception& e) {
+        recorded_ = log_->registry() == nullptr;
         log_->tell_failure(log_->file().string() + ": the record could not be made: " + e.what());
     }
 }

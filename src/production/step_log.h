@@ -59,6 +59,8 @@ public:
     void set_note(std::function<std::string(const PagerStep&)> note) { note_ = std::move(note); }
 
     void operator()(const PagerStep& step);
+    // Whether the last step's record was kept in the registry (true without one).
+    bool recorded() const { return recorded_; }
 
 private:
     ProgrammingLog* log_;
@@ -66,6 +68,7 @@ private:
     std::function<std::string()> port_;
     std::string file_;
     std::function<std::string(const PagerStep&)> note_;
+    bool recorded_ = true;
 };
 
 }  // namespace rt593

@@ -127,6 +127,8 @@ void PagerCommands::activate()
                 waiting(w);
             return;
         }
+        if (confirm_write && !confirm_write(st.table))
+            break;
         on_bus([&] { ops_->write_and_verify(st.table); });
         break;
     case action_verify:

@@ -43,6 +43,8 @@ public:
     // Called whenever the open window waits for the user (series mode: after it opened and
     // after every Write click). Tests drive the window from here.
     std::function<void(ProgrammingWindow&)> waiting;
+    // Asked before a single write; false: nothing is written (the window ends).
+    std::function<bool(const PagerTable&)> confirm_write;
 
     // The Write button of the series mode, callable directly.
     void write_click();

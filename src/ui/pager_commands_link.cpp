@@ -3,6 +3,8 @@
 #include "ui/connection_monitor.h"
 #include "ui/main_window.h"
 
+#include "production/series_runner.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
@@ -77,6 +79,35 @@ void WindowLink::set_programming_log(const std::filesystem::path& file, bool mak
     });
     if (step_log_)
         step_log_->set_log(log_.get());
+}
+
+void WindowLink::set_registry(std::shared_ptr<CapcodeRegistry> registry, std::string station)
+{
+    if (!log_)
+        set_programming_log({}, false);
+    log_->set_registry(std::move(registry), std::move(station));
+    if (!commands_)
+        return;
+    commands_->confirm_write = [this](const PagerTable& table) {
+        CapcodeRegistry* held_in = log_ ? log_->registry() : nullptr;
+        const auto capcode = first_capcode_in(table);
+        if (!held_in || !capcode)
+            return true;
+        std::vector<RegistryEntry> held;
+        try {
+            held = held_in->find(*capcode);
+        } catch (const RegistryError& e) {
+            op_.message(std::string(e.what()) + ". Nothing was written.", Icon::Exclamation);
+            return false;
+        }
+        if (held.empty())
+            return true;
+        const RegistryEntry& last = held.back();
+        return op_.ask_yes_no("Capcode " + std::to_string(*capcode) + " was programmed into a pager on "
+                                  + last.station + " (" + last.record.port + ") at " + last.record.time
+                                  + ". Write it into this pager as well?",
+                              Icon::Question);
+    };
 }
 
 WindowLink::~WindowLink()

@@ -59,6 +59,9 @@ public:
     // written is said once, in a message box; the pagers are programmed all the same.
     void set_programming_log(const std::filesystem::path& file, bool make_folder);
     const ProgrammingLog* programming_log() const { return log_.get(); }
+    // The steps go to `registry` too, and a single write of a capcode a pager already
+    // holds asks first. A registry that cannot be read refuses the write.
+    void set_registry(std::shared_ptr<CapcodeRegistry> registry, std::string station);
 
 private:
     std::unique_ptr<Clock> clock_;

@@ -193,6 +193,7 @@ TEST_F(CliSeries, BoardsOnPseudoTerminalsThroughTheRealSerialPort)
 pid_t start_cli(const fs::path& passfile, std::vector<std::string> args, const fs::path& out)
 {
     args.insert(args.begin(), {"--passfile", passfile.string()});
+    const std::string data_home = fresh_data_home();
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -201,6 +202,7 @@ pid_t start_cli(const fs::path& passfile, std::vector<std::string> args, const f
         ::dup2(o, 1);
         ::dup2(o, 2);
         ::setenv("RT593_PASSWORD", "1A2345", 1);
+        ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>("rt593-cli")};
         for (auto& s : args)
             argv.push_back(s.data());

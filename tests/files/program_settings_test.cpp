@@ -100,6 +100,21 @@ TEST(ProgramSettings, ProgrammingLogPathIsTakenRelativeToTheProgramFolder)
     EXPECT_EQ(empty.problems.size(), 1u);
 }
 
+TEST(ProgramSettings, RegistryAndStation)
+{
+    TempDir dir;
+    write_conf(dir, "registry = postgresql://rt593:s3cret@db/orders\nstation = bench-2\n");
+    const ProgramSettings s = load_program_settings(dir.path());
+    EXPECT_EQ(s.registry, "postgresql://rt593:s3cret@db/orders");
+    EXPECT_EQ(s.station, "bench-2");
+    EXPECT_TRUE(s.problems.empty());
+    write_conf(dir, "registry =\nstation =\n");
+    const ProgramSettings empty = load_program_settings(dir.path());
+    EXPECT_FALSE(empty.registry);
+    EXPECT_FALSE(empty.station);
+    EXPECT_EQ(empty.problems.size(), 2u);
+}
+
 TEST(ProgramSettings, NoFileMeansTheDefaults)
 {
     TempDir dir;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <functional>
@@ -61,6 +62,8 @@ struct Series : ::testing::Test {
             list.push_back(std::move(b));
         }
         log = std::make_unique<ProgrammingLog>(dir / "log.jsonl", false, [](const std::string&) {});
+        if (registry)
+            log->set_registry(registry, "bench-1");
         SeriesRunner runner(plan, std::move(list), log.get(), std::move(hooks));
         return runner.run();
     }
@@ -77,6 +80,7 @@ struct Series : ::testing::Test {
     std::function<void(int board, SimBoard& pager)> prepare;
     std::vector<std::unique_ptr<ScriptedOperator>> operators;
     std::unique_ptr<ProgrammingLog> log;
+    std::shared_ptr<CapcodeRegistry> registry;  // the log's, when set
     std::mutex m;
     std::vector<SimBoard*> pagers;
     std::vector<std::shared_ptr<BoardSetup>> setups;
@@ -377,6 +381,115 @@ TEST_F(Series, ABoardThatIsNotThereTakesNoPart)
                   "The Programmed Board is not responding!"}));
 }
 
+// Passes everything to a real registry until told to fail, as a database does that is
+// lost in the middle of a series.
+class FailingRegistry final : public CapcodeRegistry {
+public:
+    explicit FailingRegistry(std::shared_ptr<CapcodeRegistry> inner) : inner_(std::move(inner)) {}
+
+    std::atomic<int> claims_left{1000};
+    std::atomic<bool> adds_fail{false};
+
+    std::string where() const override { return inner_->where(); }
+    void add(const RegistryEntry& e) override
+    {
+        if (adds_fail)
+            throw RegistryError("orders: the registry cannot be written: server closed the connection");
+        inner_->add(e);
+    }
+    Claim claim(std::uint64_t capcode, const std::string& holder, const std::string& station, const std::string& port,
+                const std::string& time, std::chrono::seconds timeout) override
+    {
+        if (claims_left-- <= 0)
+            throw RegistryError("orders: the registry cannot be written: server closed the connection");
+        return inner_->claim(capcode, holder, station, port, time, timeout);
+    }
+    void release(std::uint64_t capcode, const std::string& holder) override { inner_->release(capcode, holder); }
+    std::vector<RegistryEntry> find(std::uint64_t capcode) override { return inner_->find(capcode); }
+    std::vector<RegistryEntry> list(std::optional<std::int64_t> since) override { return inner_->list(since); }
+    bool take_over(const std::string& key, const std::vector<RegistryEntry>& entries) override
+    {
+        return inner_->take_over(key, entries);
+    }
+
+private:
+    std::shared_ptr<CapcodeRegistry> inner_;
+};
+
+TEST_F(Series, CapcodesHeldInTheRegistryAreSkippedAndSaid)
+{
+    registry = open_sqlite_registry((dir / "registry.sqlite").string());
+    const std::uint64_t first = first_capcode_of(plan.table);
+    RegistryEntry earlier;
+    earlier.station = "bench-2";
+    earlier.record = {"2025-03-04T09:15:02.120+01:00", "sim:9", "write", std::to_string(first + 1), "ward.tbl",
+                      std::string(64, 'a'), "2.3", "ok", "Verify Success!", ""};
+    registry->add(earlier);
+    ASSERT_EQ(registry->claim(first + 3, "other run", "bench-3", "/dev/ttyUSB1", "09:20", std::chrono::seconds(600))
+                  .outcome,
+              Claim::Outcome::Claimed);
+    plan.count = 4;
+    const SeriesResult r = run(2);
+    EXPECT_TRUE(r.all_went_well());
+    EXPECT_EQ(r.capcodes.programmed, (std::vector<std::uint64_t>{first, first + 2, first + 4, first + 5}));
+    ASSERT_EQ(r.skipped.size(), 2u);
+    EXPECT_EQ(r.skipped[0].capcode, first + 1);
+    EXPECT_EQ(r.skipped[0].reason, "programmed on bench-2 (sim:9) at 2025-03-04T09:15:02.120+01:00");
+    EXPECT_EQ(r.skipped[1].capcode, first + 3);
+    EXPECT_EQ(r.skipped[1].reason, "being written on bench-3 (/dev/ttyUSB1) since 09:20");
+    // Each pager is in the registry under this station, and in the run's own log.
+    for (const std::uint64_t c : r.capcodes.programmed) {
+        const auto held = registry->find(c);
+        ASSERT_EQ(held.size(), 1u) << c;
+        EXPECT_EQ(held[0].station, "bench-1");
+    }
+    EXPECT_EQ(records().size(), 4u);
+}
+
+TEST_F(Series, AFailedPagersClaimIsGivenBack)
+{
+    registry = open_sqlite_registry((dir / "registry.sqlite").string());
+    const std::uint64_t first = first_capcode_of(plan.table);
+    plan.count = 1;
+    const SeriesResult r = run(1, {{0, "plain-sum"}});
+    EXPECT_EQ(r.capcodes.not_programmed, (std::vector<std::uint64_t>{first}));
+    EXPECT_EQ(registry->claim(first, "next run", "bench-2", "sim:1", "t", std::chrono::seconds(600)).outcome,
+              Claim::Outcome::Claimed);
+}
+
+TEST_F(Series, ALostRegistryStopsTheSeriesBeforeTheNextPager)
+{
+    struct Case {
+        const char* name;
+        int claims;
+        bool adds_fail;
+        const char* said;
+        std::size_t least, most;  // pagers programmed
+    };
+    const Case cases[] = {
+        // Two pagers claimed, then the database is gone: those two are finished and kept.
+        {"a claim", 2, false, "server closed the connection; the series stops before the next pager", 2, 2},
+        // The first pager whose record cannot be kept stops the series: only a pager
+        // already being written on the other board is finished.
+        {"a record", 1000, true, "the registry did not keep the record of capcode", 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir / "registry.sqlite");
+        fs::remove(dir / "log.jsonl");
+        auto failing = std::make_shared<FailingRegistry>(open_sqlite_registry((dir / "registry.sqlite").string()));
+        failing->claims_left = c.claims;
+        failing->adds_fail = c.adds_fail;
+        registry = failing;
+        plan.count = 6;
+        const SeriesResult r = run(2);
+        EXPECT_FALSE(r.all_went_well());
+        EXPECT_NE(r.registry_error.find(c.said), std::string::npos) << r.registry_error;
+        EXPECT_TRUE(r.capcodes.stopped);
+        EXPECT_GE(r.capcodes.programmed.size(), c.least);
+        EXPECT_LE(r.capcodes.programmed.size(), c.most);
+    }
+}
+
 }  // namespace
 }  // namespace rt593::test
-

@@ -5,7 +5,10 @@
 
 #include "support/run_program.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <stdlib.h>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -26,11 +29,27 @@ inline const std::vector<std::string>& cli_secrets()
     return names;
 }
 
-// `env` entries are NAME=VALUE; `program` is rt593-cli or a copy of it.
+// A data folder of its own for one run: its default capcode registry starts empty, so
+// that one test's pagers are not held against another's (a single write of a capcode
+// already in the registry asks first).
+inline std::string fresh_data_home()
+{
+    const std::filesystem::path runs = std::filesystem::path(RT593_TEST_DATA_HOME) / "runs";
+    std::error_code ec;
+    std::filesystem::create_directories(runs, ec);
+    std::string pattern = (runs / "XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string(RT593_TEST_DATA_HOME);
+}
+
+// `env` entries are NAME=VALUE; `program` is rt593-cli or a copy of it. Without
+// XDG_DATA_HOME in `env`, the run gets a fresh data folder.
 inline ProgramRun run_cli(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                           const std::filesystem::path& program = cli_program())
 {
-    return run_program(program, args, env, cli_secrets());
+    std::vector<std::string> all = env;
+    if (std::none_of(env.begin(), env.end(), [](const std::string& e) { return e.starts_with("XDG_DATA_HOME="); }))
+        all.push_back("XDG_DATA_HOME=" + fresh_data_home());
+    return run_program(program, args, all, cli_secrets());
 }
 
 }  // namespace rt593::test

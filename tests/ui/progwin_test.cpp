@@ -5,6 +5,7 @@
 
 #include "files/sha256.h"
 #include "link/version_masks.h"
+#include "production/capcode_registry.h"
 #include "production/programming_log.h"
 #include "table/field_map.h"
 #include "table/memory_map.h"
@@ -479,6 +480,31 @@ TEST_F(ProgWinTest, ALogThatCannotBeWrittenIsSaidOnceAndTheWritesGoOn)
     EXPECT_EQ(w.log->boxes[1].icon, Icon::Exclamation);
     EXPECT_EQ(texts[2], QStringLiteral("Verify Success!"));
     EXPECT_EQ(w.board().memory(), w.st().table);
+}
+
+TEST_F(ProgWinTest, AWriteOfACapcodeAPagerHoldsAsksFirst)
+{
+    LoggedLines log;
+    std::shared_ptr<CapcodeRegistry> registry = open_sqlite_registry((log.dir / "registry.sqlite").string());
+    w.link->set_registry(registry, "bench-1");
+    w.form().set_write_mode(true);
+    w.form().mnuEB->trigger();  // nothing holds the capcode yet: no question
+    ASSERT_EQ(registry->list(std::nullopt).size(), 1u);
+    EXPECT_FALSE(w.log->boxes.front().question);
+    const std::string capcode = first_capcode_text(w.st().table);
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        w.log->boxes.clear();
+        w.log->answers = {yes};
+        w.form().mnuEB->trigger();
+        ASSERT_FALSE(w.log->boxes.empty());
+        EXPECT_TRUE(w.log->boxes[0].question);
+        EXPECT_TRUE(w.log->boxes[0].text.startsWith(QString::fromStdString(
+            "Capcode " + capcode + " was programmed into a pager on bench-1 (sim:) at ")))
+            << w.log->boxes[0].text.toStdString();
+        EXPECT_EQ(registry->list(std::nullopt).size(), yes ? 2u : 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(log.file));  // the registry only, unless a file is named
 }
 
 // ---- restricted users ----
