@@ -50,5 +50,18 @@ TEST_F(SetRules, ShowMarksWhatTheWindowHides)
     EXPECT_EQ(shown.find("Reminder Tone Type:  User  1111100110110110 (not shown)"), std::string::npos) << shown;
 }
 
+TEST_F(SetRules, DiffSpeaksInSettingKeys)
+{
+    const std::string before = (file.parent_path() / "before.tbl").string();
+    ASSERT_EQ(run({"factory", before}).status, 0);
+    ASSERT_EQ(set({"capcode.3=1000042", "out-of-range=172", "password=4321"}).status, 0) << stderr_text();
+    const std::string out = run({"diff", before, file.string()}).out;
+    EXPECT_NE(out.find("capcode.3: 1234567 -> 1000042\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("out-of-range: Disable -> 2 Min\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("password: changed\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("4321"), std::string::npos) << "a password is never printed";
+    EXPECT_EQ(out.find("cell "), std::string::npos) << "every changed cell is one a setting shows";
+}
+
 }  // namespace
 }  // namespace rt593
