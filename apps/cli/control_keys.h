@@ -7,9 +7,9 @@
 // A value is read the same way for every control: a box takes on/off (1/0, yes/no,
 // true/false, checked/unchecked, ticked/unticked); a list the text of an entry (letter
 // case, spaces, "-", "_" and "." do not count between letters) or a number in digits
-// without a sign (cli_text.h), the entry's position (or the value its entry stores,
-// where a family says so). The change then goes through the control catalogue, as a
-// click in the window would.
+// without a sign, the entry's position (or the value its entry stores, where the control
+// says so), by `list_position`, which import reads values with as well. The change then
+// goes through the control catalogue, as a click in the window would.
 #pragma once
 
 #include "cli_registry.h"
