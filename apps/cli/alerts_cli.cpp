@@ -68,7 +68,7 @@ void add_alerts(const PagerTable& t, QJsonObject& json, ShowText& out)
 
     const auto lamp = read_Lamp(t);
     alerts["lamp"] = selector_json(lists::lamp_times, lamp, t[mem::lamp_time]);
-    out.add(status_frame, "Lamp time: " + selector_text(lists::lamp_times, lamp, t[mem::lamp_time]));
+    out.add(status_frame, "Lamp time: " + selector_text(lists::lamp_times, lamp, t[mem::lamp_time]) + not_shown_mark("cboLamp", t));
 
     int default_tone = 0;
     const ToneFill tone = read_SetAlarm(t, default_tone);
@@ -181,28 +181,24 @@ EditResult from_outcome(const Outcome& o, UserPrompt& prompt)
 
 // ---- Names of the catalogue's alert controls
 
-// The selectors whose entries store values take the value as well as the text.
-constexpr ValueForms by_value{true, {}};
-
 KeyHit selector_key(std::string_view raw_key)
 {
     struct Name {
         std::string_view key;
         std::string_view control;
-        bool values;
     };
     constexpr Name names[] = {
-        {"reminder", "cboRDC", true},           {"reminder-duration-control", "cboRDC", true},
-        {"cbordc", "cboRDC", true},             {"personal-alert", "cboPersonAlert", true},
-        {"out-of-range", "cboORA", true},       {"sequential-lockout", "cboSLC", false},
-        {"lamp", "cboLamp", true},              {"battery.low", "cboBatLev(0)", true},
-        {"battery.med", "cboBatLev(1)", true},  {"battery.high", "cboBatLev(2)", true},
-        {"default-alert-type", "cboTone", true},
+        {"reminder", "cboRDC"},           {"reminder-duration-control", "cboRDC"},
+        {"cbordc", "cboRDC"},             {"personal-alert", "cboPersonAlert"},
+        {"out-of-range", "cboORA"},       {"sequential-lockout", "cboSLC"},
+        {"lamp", "cboLamp"},              {"battery.low", "cboBatLev(0)"},
+        {"battery.med", "cboBatLev(1)"},  {"battery.high", "cboBatLev(2)"},
+        {"default-alert-type", "cboTone"},
     };
     const std::string key = lower(trim(raw_key));
     for (const Name& n : names) {
         if (key == n.key)
-            return {true, find_control(n.control), {}, n.values ? by_value : ValueForms{}};
+            return {true, find_control(n.control), {}};
     }
     return {};
 }
@@ -228,7 +224,7 @@ KeyHit menu_key(std::string_view raw_key)
     for (int b = 0; b < menu_box_count; ++b) {
         const auto box = static_cast<std::size_t>(b);
         if ((name.size() == 1 && name[0] == '0' + b) || name == slug_of(lists::menu_boxes[box]))
-            return {true, find_control("chkMenu(" + std::to_string(b) + ")"), {}, {}};
+            return {true, find_control("chkMenu(" + std::to_string(b) + ")"), {}};
     }
     return {};
 }

@@ -120,12 +120,8 @@ std::optional<int> key_number(std::string_view key, std::string_view name, std::
 std::optional<EditResult> row_not_editable(const PagerTable& t, const CapcodeState& st, int slot,
                                            std::string_view key, bool needs_active)
 {
-    if (second_of_long(st, slot))
-        return refused(std::string(key) + ": capcode " + std::to_string(slot + 1) + " is the second half of the long capcode "
-                       + std::to_string(slot) + "; it follows capcode " + std::to_string(slot));
-    if (needs_active && slot >= active_slots(t))
-        return refused(std::string(key) + ": the pager uses " + std::to_string(active_slots(t))
-                       + " capcodes; capcode " + std::to_string(slot + 1) + " is not active");
+    if (const auto why = row_held_back(t, st, slot, needs_active))
+        return refused(std::string(key) + ": " + *why);
     return std::nullopt;
 }
 
@@ -202,14 +198,14 @@ const RegisterSetKeys length_keys{SetKeyFamily{
 
 // "enable.N" / "en-N" for capcode N's box or list `array(first + N - 1)`.
 KeyHit row_key(std::string_view key, std::string_view name, std::string_view alias, std::string_view array, int first,
-               int count, ValueForms forms = {})
+               int count)
 {
     const auto n = numbered_key(key, name, alias, count);
     if (!n)
         return {};
     if (*n < 0)
-        return {true, nullptr, std::string(key) + ": the number after the key is 1 to " + std::to_string(count), {}};
-    return {true, find_control(std::string(array) + "(" + std::to_string(first + *n - 1) + ")"), {}, forms};
+        return {true, nullptr, std::string(key) + ": the number after the key is 1 to " + std::to_string(count)};
+    return {true, find_control(std::string(array) + "(" + std::to_string(first + *n - 1) + ")"), {}};
 }
 
 const RegisterControlKeys row_switch_keys{ControlKeyFamily{
@@ -234,8 +230,6 @@ const RegisterControlKeys type_keys{ControlKeyFamily{
     "cboCtl(6+N)); mirrored onto the second capcode of a Long pair. Capcode 1 is always Personal.",
     [](std::string_view key) { return row_key(key, "type", "type", "cboCtl", 7, capcode_slots); }}};
 
-constexpr ValueAlias mail_alert_words[] = {{"off", "Disable"}, {"1", "1 sec"}, {"16", "16 sec"}};
-
 const RegisterControlKeys mail_alert_keys{ControlKeyFamily{
     "mail-alert, mail-alert.N",
     "mail-alert: the \"Mail Alert\" switch (also chkMailAlert), on or off. mail-alert.N: mail drop alert length of\n"
@@ -243,8 +237,8 @@ const RegisterControlKeys mail_alert_keys{ControlKeyFamily{
     "pair's second capcode follows the first.",
     [](std::string_view key) {
         if (lower(trim(key)) == "mail-alert")
-            return KeyHit{true, find_control("chkMailAlert"), {}, {}};
-        KeyHit hit = row_key(key, "mail-alert", "", "cboMailAlert", 0, capcode_slots, {false, mail_alert_words});
+            return KeyHit{true, find_control("chkMailAlert"), {}};
+        KeyHit hit = row_key(key, "mail-alert", "", "cboMailAlert", 0, capcode_slots);
         if (hit.mine && hit.refusal.empty() && !hit.control)
             hit.refusal = std::string(key) + ": capcodes 2 to 16 have a mail alert";
         return hit;

@@ -12,9 +12,9 @@ constexpr std::string_view help =
     "Usage: rt593-cli diff A.tbl B.tbl\n"
     "\n"
     "Lists what differs between two table files (as loaded, so the cells every load\n"
-    "sets are equal in both): a setting of the window by its control, caption and the\n"
-    "two values; any other changed cell by its address and the two bytes, with the\n"
-    "control whose code uses it when there is one.\n"
+    "sets are equal in both): every setting by the key `set` takes and the two values\n"
+    "as `show` prints them (a password only by its key); the cells no setting shows by\n"
+    "their address and the two bytes.\n"
     "\n"
     "Exit status: 0 when the tables are equal, 1 when they differ, 2 on an error.\n";
 

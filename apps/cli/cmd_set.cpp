@@ -3,6 +3,7 @@
 #include "cli_registry.h"
 #include "control_keys.h"
 
+#include "settings/loaded_table.h"
 
 #include <algorithm>
 #include <iostream>
@@ -54,6 +55,11 @@ void print_help()
         "  is every key of the second capcode of a Long pair (the window hides its row and\n"
         "  copies the first capcode's settings onto it): its En, Pri, Manual, type, mail\n"
         "  alert, source prompt switch and text, music type and melody.\n"
+        "  A control the window only hides at the moment (the lamp time under \"Page\n"
+        "  Count\", \"RD Key Switch Alert\" while \"Push Key Lamp On Enable\" is off, the\n"
+        "  reminder's music row while \"Reminder Select Tone\" is unticked) takes the edit:\n"
+        "  its value is stored and shows once the control is shown again; `show` marks\n"
+        "  it \"(not shown)\".\n"
         "  All edits of one command go through one window: what its controls remember\n"
         "  (the pair lengths chosen, the default alert type chosen last) holds for the\n"
         "  edits after them.\n"
@@ -100,6 +106,8 @@ int run(const Args& o)
     PagerTable table;
     if (!load_table(file, table))
         return exit_failed;
+    // The edits start from the table as the window shows it after loading the file.
+    settle_loaded_table(table);
 
     CliPrompt prompt(o.has("--yes"));
     // One window for the whole command: what its controls remember from one edit (the

@@ -11,61 +11,12 @@ namespace {
 
 EditResult refused(std::string text) { return {EditStatus::Refused, std::move(text)}; }
 
-// Letters and digits only, in lower case: "Mail drop", "mail-drop" and "maildrop" are one.
-std::string loose(std::string_view s)
-{
-    std::string out;
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c))
-            out.push_back(static_cast<char>(std::tolower(c)));
-    }
-    return out;
-}
-
 std::string quoted_entries(const std::vector<std::string_view>& entries)
 {
     std::string list;
     for (std::size_t i = 0; i < entries.size(); ++i)
         list += (i ? ", \"" : "\"") + std::string(trim(entries[i])) + "\"";
     return list;
-}
-
-// The position a value names among the list's entries, or nothing.
-std::optional<int> list_position(const Control& c, const PagerTable& t, std::string_view value, const ValueForms& forms)
-{
-    const std::vector<std::string_view> entries = rt593::entries(c, t);
-    std::string_view wanted = trim(value);
-    for (const ValueAlias& a : forms.aliases) {
-        if (lower(wanted) == lower(a.word)) {
-            wanted = a.entry;
-            break;
-        }
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (lower(trim(entries[i])) == lower(wanted))
-            return static_cast<int>(i);
-    // Spaces and marks do not count between words; a value without letters is a number
-    // (or an entry's exact text), so that "-2" never reaches entry "2" this way.
-    const bool has_letter = std::any_of(wanted.begin(), wanted.end(),
-                                        [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
-    for (std::size_t i = 0; has_letter && i < entries.size(); ++i)
-        if (loose(entries[i]) == loose(wanted))
-            return static_cast<int>(i);
-    const auto n = number(wanted);
-    if (!n)
-        return std::nullopt;
-    if (forms.numbers_are_values && c.values) {
-        // The entries carry values: the number is one of them. A list that lost leading
-        // entries (none of these do) would count from its first.
-        for (std::size_t i = 0; i < c.list.size() && i < entries.size(); ++i)
-            if (c.list[i].value == *n)
-                return static_cast<int>(i);
-        return std::nullopt;
-    }
-    if (*n >= 0 && *n < static_cast<int>(entries.size()))
-        return n;
-    return std::nullopt;
 }
 
 std::string label(const Control& c) { return c.name + " \"" + std::string(c.caption) + "\""; }
@@ -118,21 +69,26 @@ KeyHit find_control_key(std::string_view key)
     const std::string wanted = lower(trim(key));
     for (const Control& c : catalogue()) {
         if (c.type != ControlType::Companion && lower(c.name) == wanted)
-            return {true, &c, {}, {}};
+            return {true, &c, {}};
     }
     for (const ControlKey& k : bound_keys()) {
         if (!k.slug.empty() && k.slug == wanted)
-            return {true, k.control, {}, {}};
+            return {true, k.control, {}};
     }
     return {};
 }
 
 std::optional<std::string> held_back(TableControls& controls, std::string_view name)
 {
+    return refusal(name, controls.table(), controls.scene());
+}
+
+std::string not_shown_mark(std::string_view name, const PagerTable& t)
+{
     const Control* c = find_control(name);
-    if (!c)
-        return std::nullopt;
-    return refusal(*c, controls.table(), controls.scene(), -1);
+    if (!c || availability(*c, t, Scene::of(t)).visible.value_or(!c->hidden_at_start))
+        return {};
+    return " (not shown)";
 }
 
 EditResult set_control_key(TableControls& controls, std::string_view key, std::string_view value, UserPrompt& prompt)
@@ -151,7 +107,7 @@ EditResult set_control_key(TableControls& controls, std::string_view key, std::s
             return refused(label(c) + " is a check box: use on or off, not \"" + std::string(value) + "\"");
         v = *on ? 1 : 0;
     } else {
-        const auto position = list_position(c, t, value, hit.forms);
+        const auto position = list_position(c, t, value);
         if (!position)
             return refused(label(c) + " has no entry \"" + std::string(value) + "\" (entries: "
                            + quoted_entries(rt593::entries(c, t)) + ")");

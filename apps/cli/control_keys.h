@@ -7,9 +7,9 @@
 // A value is read the same way for every control: a box takes on/off (1/0, yes/no,
 // true/false, checked/unchecked, ticked/unticked); a list the text of an entry (letter
 // case, spaces, "-", "_" and "." do not count between letters) or a number in digits
-// without a sign (cli_text.h), the entry's position (or the value its entry stores,
-// where a family says so). The change then goes through the control catalogue, as a
-// click in the window would.
+// without a sign, the entry's position (or the value its entry stores, where the control
+// says so), by `list_position`, which import reads values with as well. The change then
+// goes through the control catalogue, as a click in the window would.
 #pragma once
 
 #include "cli_registry.h"
@@ -33,24 +33,11 @@ struct ControlKey {
 // One per bound control, in field-map order (the controls `show` lists).
 const std::vector<ControlKey>& bound_keys();
 
-// Another word for a list entry, e.g. "spanish" for "Spainish".
-struct ValueAlias {
-    std::string_view word;
-    std::string_view entry;
-};
-
-// How a family's keys read their values beyond the common forms.
-struct ValueForms {
-    bool numbers_are_values = false;  // a number names the entry that stores it
-    std::span<const ValueAlias> aliases = {};
-};
-
 // What a key of a family names.
 struct KeyHit {
     bool mine = false;                 // the key belongs to the family
     const Control* control = nullptr;  // the control, or nullptr with `refusal` set
     std::string refusal;               // e.g. "enable.17: the number after the key is 1 to 16"
-    ValueForms forms;
 };
 
 // A family of keys that name catalogue controls.
@@ -75,6 +62,9 @@ EditResult set_control_key(TableControls& controls, std::string_view key, std::s
 // Why the window offers no way to change the box or list `name` (a catalogue control or
 // companion, e.g. the hidden second row of a Long pair); nothing when it does.
 std::optional<std::string> held_back(TableControls& controls, std::string_view name);
+
+// " (not shown)" when the window hides the control `name` for this table, else "".
+std::string not_shown_mark(std::string_view name, const PagerTable& t);
 
 // "name(first+n-1)" for n of "prefix.N" / "alias-N" keys, the common shape of the
 // capcode-row families: the number N (1..count) a key carries, -1 for a number out of

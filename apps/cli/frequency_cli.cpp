@@ -72,32 +72,14 @@ bool same_key(std::string_view key, std::string_view name)
     return true;
 }
 
-std::optional<int> band_from_text(std::string_view value)
-{
-    if (value.size() == 1 && value[0] >= '0' && value[0] < '0' + band_count)
-        return value[0] - '0';
-    for (int i = 0; i < band_count; ++i) {
-        const std::string_view item = lists::bands[static_cast<std::size_t>(i)].text;
-        if (value.size() == item.size()) {
-            bool same = true;
-            for (std::size_t k = 0; k < item.size() && same; ++k)
-                same = std::tolower(static_cast<unsigned char>(value[k])) == std::tolower(static_cast<unsigned char>(item[k]));
-            if (same)
-                return i;
-        }
-    }
-    return std::nullopt;
-}
-
 EditResult set_band(TableControls& controls, std::string_view key, std::string_view value, UserPrompt&)
 {
     PagerTable& t = controls.table();
     if (!same_key(key, "band"))
         return {};
-    const auto band = band_from_text(value);
+    const auto band = band_named(value);
     if (!band)
-        return {EditStatus::Refused,
-                "band: use 0, 1, 2 or one of \"130-180MHz\", \"400-499MHz\", \"929-932MHz\" (not \"" + std::string(value) + "\")"};
+        return {EditStatus::Refused, band_not_named(value)};
     select_band(t, *band);
     return {EditStatus::Stored, {}};
 }

@@ -42,7 +42,8 @@ void add_music(const PagerTable& t, QJsonObject& json, ShowText& out)
         o["notes"] = qs(read_MultiMsc(t, row.row));
         rows.append(o);
         text("music." + std::to_string(row.row) + "  " + std::string(row.caption) + "  "
-                       + (v.position ? type : "(code " + std::to_string(t[row.type_at]) + ")") + "  " + melody);
+                       + (v.position ? type : "(code " + std::to_string(t[row.type_at]) + ")") + "  " + melody
+                       + not_shown_mark("cboMusicType(" + std::to_string(row.row) + ")", t));
     }
     json["music"] = rows;
     json["multiple_tone"] = multi;
@@ -83,8 +84,8 @@ const RegisterControlKeys music_type_keys{ControlKeyFamily{
         if (!k || k->second != "type")
             return KeyHit{};
         if (k->first < 0 || k->first >= music_row_count)
-            return KeyHit{true, nullptr, std::string(bad_row), {}};
-        return KeyHit{true, find_control("cboMusicType(" + std::to_string(k->first) + ")"), {}, {}};
+            return KeyHit{true, nullptr, std::string(bad_row)};
+        return KeyHit{true, find_control("cboMusicType(" + std::to_string(k->first) + ")"), {}};
     }}};
 
 // music.R.melody, music.R.pattern, music.R.notes

@@ -136,30 +136,28 @@ const RegisterSetKeys set_prompt{{
     "Prompt box I (txtPrompt(I)) as its text: 0 the logo, 1-32, 50-52 and 69-72 the main prompts, 33-48 the\n"
     "source prompts of capcodes 1-16. Leading spaces place the text; at most 18 characters after them, and no\n"
     "more than the box is wide (the logo 15 in \"Large Font\", 20 in \"Small Font\"). The first source prompt of\n"
-    "a Long pair is copied onto the second, whose own box is refused. prompt.I.align=left|center|right aligns the stored text in its box.",
+    "a Long pair is copied onto the second, whose own box is refused. A source prompt is refused while the\n"
+    "\"Prompt Control\" is \"Disable\" or its capcode's switch is off. prompt.I.align=left|center|right aligns the stored text in its box.",
     apply_prompt}};
 
 // ---- Names of the catalogue's prompt controls
-
-constexpr ValueAlias language_words[] = {{"spanish", "Spainish"}};
-constexpr ValueAlias logo_font_words[] = {{"large", "Large Font"}, {"small", "Small Font"}};
 
 KeyHit prompt_setting_key(std::string_view raw_key)
 {
     const std::string key = lower(trim(raw_key));
     if (key == "language")
-        return {true, find_control("cboLng"), {}, {false, language_words}};
+        return {true, find_control("cboLng"), {}};
     if (key == "cbolng")
-        return {true, find_control("cboLng"), {}, {false, language_words}};
+        return {true, find_control("cboLng"), {}};
     if (key == "logo-font" || key == "cbologo")
-        return {true, find_control("cbologo"), {}, {false, logo_font_words}};
+        return {true, find_control("cbologo"), {}};
     if (key == "prompt-control")
-        return {true, find_control("cboCtl(2)"), {}, {}};
+        return {true, find_control("cboCtl(2)"), {}};
     const auto n = numbered_key(key, "source-prompt", "", capcode_slots);
     if (n && *n < 0)
-        return {true, nullptr, "source-prompt.K takes a capcode K from 1 to 16.", {}};
+        return {true, nullptr, "source-prompt.K takes a capcode K from 1 to 16."};
     if (n)
-        return {true, find_control("chkSource(" + std::to_string(first_source_box + *n - 1) + ")"), {}, {}};
+        return {true, find_control("chkSource(" + std::to_string(first_source_box + *n - 1) + ")"), {}};
     return {};
 }
 

@@ -1,8 +1,9 @@
 #include "table_diff.h"
 
-#include "control_keys.h"
+#include "config/config_settings.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace rt593::cli {
 
@@ -12,14 +13,17 @@ std::string cell_line(int cell, std::uint8_t a, std::uint8_t b)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "cell %d (0x%03X): 0x%02X -> 0x%02X", cell, cell, a, b);
-    std::string line = buf;
-    if (const CodeControl* c = code_control_at(cell)) {
-        line += "  [" + std::string(c->name);
-        if (!c->caption.empty())
-            line += " \"" + std::string(c->caption) + "\"";
-        line += "]";
-    }
-    return line;
+    return buf;
+}
+
+// An empty text, or one with spaces at an end, is quoted, so that it shows.
+std::string value_text(const std::optional<std::string>& v)
+{
+    if (!v)
+        return "(none)";
+    if (v->empty() || v->front() == ' ' || v->back() == ' ')
+        return "\"" + *v + "\"";
+    return *v;
 }
 
 }  // namespace
@@ -27,29 +31,37 @@ std::string cell_line(int cell, std::uint8_t a, std::uint8_t b)
 std::vector<std::string> table_differences(const PagerTable& a, const PagerTable& b)
 {
     std::vector<std::string> out;
-    for (const auto& k : bound_keys()) {
-        const BoundControl& c = *k.control->field;
-        const auto addr = static_cast<std::int16_t>(c.address);
-        const int fa = get_field(a, addr, c.first_bit, c.bit_count);
-        const int fb = get_field(b, addr, c.first_bit, c.bit_count);
-        const int ga = c.group_address >= 0 ? get_field(a, static_cast<std::int16_t>(c.group_address), c.first_bit, c.bit_count) : 0;
-        const int gb = c.group_address >= 0 ? get_field(b, static_cast<std::int16_t>(c.group_address), c.first_bit, c.bit_count) : 0;
-        if (fa == fb && ga == gb)
+    const auto settings = config::settings();
+    std::vector<std::optional<std::string>> shown_in_a, shown_in_b;
+    // Every setting by the key `set` takes and the value `show` prints.
+    for (const config::Setting& s : settings) {
+        shown_in_a.push_back(s.shown(a));
+        shown_in_b.push_back(s.shown(b));
+        if (shown_in_a.back() == shown_in_b.back())
             continue;
-        const std::string va = shown_text(*k.control, a);
-        const std::string vb = shown_text(*k.control, b);
-        std::string line = k.name + " \"" + std::string(c.caption) + "\": " + (va.empty() ? "(none)" : va) + " -> "
-                           + (vb.empty() ? "(none)" : vb);
-        if (va == vb)
-            line += " (field " + std::to_string(fa) + " -> " + std::to_string(fb) + ")";
-        out.push_back(line);
+        // A password is named, never printed.
+        out.push_back(s.key + ": "
+                      + (s.secret ? std::string("changed")
+                                  : value_text(shown_in_a.back()) + " -> " + value_text(shown_in_b.back())));
     }
-    const auto& bits = bound_bits();
+    // Whether a setting shows cell `i`: the cell alone moves a setting's value, from
+    // either side (a value of several cells may show nothing for one changed cell).
+    const auto shown_by_a_setting = [&](int i) {
+        PagerTable one = a;
+        one[i] = b[i];
+        PagerTable other = b;
+        other[i] = a[i];
+        for (std::size_t k = 0; k < settings.size(); ++k) {
+            if (settings[k].shown(one) != shown_in_a[k] || settings[k].shown(other) != shown_in_b[k])
+                return true;
+        }
+        return false;
+    };
+    // Every other cell that differs by its address, so that unequal tables never read
+    // as equal.
     for (int i = 0; i < tbl_size; ++i) {
-        const auto changed = static_cast<std::uint8_t>(a[i] ^ b[i]);
-        if ((changed & ~bits[static_cast<std::size_t>(i)]) == 0)
-            continue;
-        out.push_back(cell_line(i, a[i], b[i]));
+        if (a[i] != b[i] && !shown_by_a_setting(i))
+            out.push_back(cell_line(i, a[i], b[i]));
     }
     return out;
 }

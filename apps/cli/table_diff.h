@@ -1,6 +1,7 @@
 // What differs between two tables, one line per difference, as `diff` and a failed
-// `verify` list them: a setting by its control, caption and the two values; any other
-// cell by its address and the two bytes, with the control whose code uses it.
+// `verify` list them: every setting by its key and the two values as `show` prints them
+// ("capcode.3: 1234567 -> 1000042"), a password only by its key; the cells no setting
+// shows by their address and the two bytes.
 #pragma once
 
 #include "table/pager_table.h"

@@ -2,6 +2,7 @@
 
 #include "config/cell_text.h"
 #include "config/config_settings.h"
+#include "settings/loaded_table.h"
 #include "table/factory.h"
 #include "table/field_map.h"
 #include "table/memory_map.h"
@@ -105,8 +106,11 @@ std::string describe(const Refusal& r)
     return text + ": " + r.message;
 }
 
-ImportResult import_document(const Document& doc, const PagerTable& base)
+ImportResult import_document(const Document& doc, const PagerTable& loaded)
 {
+    // The document applies to the table as the window shows it after loading it.
+    PagerTable base = loaded;
+    settle_loaded_table(base);
     ImportResult result;
     result.table = base;
     if (doc.version != format_version) {

@@ -99,7 +99,7 @@ std::optional<int> control_value(const Control& c, const PagerTable& t, std::str
         const auto on = switch_value(text);
         return on ? std::optional<int>(*on ? 1 : 0) : std::nullopt;
     }
-    return position_in(entries(c, t), text);
+    return list_position(c, t, text);
 }
 
 Setting control_setting(const Control& c, std::string key, std::string_view section, int order)
@@ -244,22 +244,13 @@ Setting control_setting(std::string_view name, std::string_view section)
 
 CapcodeState loaded_state(const PagerTable& t) { return loaded_capcode_state(t); }
 
-int active_slots(const PagerTable& t) { return get_field(t, mem::active_capcodes) + 1; }
-
 Setting band_setting()
 {
     Setting s;
     s.key = "band";
     s.section = section_freq_codes;
     s.phase = phase::band;
-    const auto value = [](std::string_view text) -> std::optional<int> {
-        std::vector<std::string_view> texts;
-        for (const ListEntry& e : lists::bands)
-            texts.push_back(e.text);
-        if (const auto n = whole_number(text); n && *n < texts.size())
-            return static_cast<int>(*n);
-        return position_in(texts, text);
-    };
+    const auto value = [](std::string_view text) { return band_named(text); };
     s.shown = [](const PagerTable& t) -> std::optional<std::string> {
         const auto band = recognise_band(t);
         if (!band)
@@ -273,7 +264,7 @@ Setting band_setting()
     s.apply = [value](PagerTable& t, std::string_view text, UserPrompt&) {
         const auto b = value(text);
         if (!b)
-            return refused("band: use \"130-180MHz\", \"400-499MHz\" or \"929-932MHz\", not \"" + std::string(text) + "\"");
+            return refused(band_not_named(text));
         select_band(t, *b);
         return stored();
     };
@@ -359,12 +350,8 @@ Setting capcode_setting(int slot)
     };
     s.apply = [slot, key = s.key](PagerTable& t, std::string_view text, UserPrompt&) {
         CapcodeState st = loaded_state(t);
-        if (second_of_long(st, slot))
-            return held_back(key + ": capcode " + std::to_string(slot + 1) + " is the second half of the long capcode "
-                             + std::to_string(slot) + " and follows it");
-        if (slot >= active_slots(t))
-            return held_back(key + ": the pager uses " + std::to_string(active_slots(t)) + " capcodes; capcode "
-                             + std::to_string(slot + 1) + " is not active");
+        if (const auto why = row_held_back(t, st, slot, true))
+            return held_back(key + ": " + *why);
         const auto r = capcode_entry(t, st, slot, trim(text));
         if (!r.outcome.ok())
             return refused(r.outcome.message);
@@ -397,6 +384,8 @@ Setting prompt_setting(const PromptBox& box)
     return text_setting(
         key, section, phase::prompt_text, [index](const PagerTable& t) { return prompt_text(t, index); },
         [index, key](PagerTable& t, std::string_view text) {
+            if (const auto why = refusal("txtPrompt(" + std::to_string(index) + ")", t, Scene::of(t)))
+                return held_back(key + ": " + *why);
             // The box takes no more characters than it is wide.
             const auto chars = utf8_to_u32(text);
             const int width = prompt_width(t, index);
@@ -415,7 +404,9 @@ Setting melody_setting(int row, bool notes, std::string_view section)
     const auto read = [row, notes](const PagerTable& t) { return notes ? read_MultiMsc(t, row) : read_SingleMsc(t, row); };
     s.shown = [read](const PagerTable& t) { return std::optional<std::string>(read(t)); };
     s.shows = [read](const PagerTable& t, std::string_view text) { return read(t) == pad_melody(text); };
-    s.apply = [row, notes](PagerTable& t, std::string_view text, UserPrompt&) {
+    s.apply = [row, notes, key = s.key](PagerTable& t, std::string_view text, UserPrompt&) {
+        if (const auto why = refusal("txtUser(" + std::to_string(row) + ")", t, Scene::of(t)))
+            return held_back(key + ": " + *why);
         if (text.empty())
             return refused("An empty melody box stores nothing.");
         if (const Outcome check = check_melody_text(text, notes); !check.ok())
@@ -431,7 +422,7 @@ Setting contrast_setting()
     s.key = "contrast";
     s.section = section_alerts;
     s.phase = phase::coded;
-    const auto level = [](const PagerTable& t) { return std::max(loaded_contrast_of(t), contrast_min); };
+    const auto level = [](const PagerTable& t) { return settled_contrast(t); };
     s.shown = [level](const PagerTable& t) { return std::optional<std::string>(std::to_string(level(t))); };
     s.shows = [level](const PagerTable& t, std::string_view text) {
         const auto v = whole_number(text);

@@ -2,6 +2,8 @@
 
 #include "table/memory_map.h"
 
+#include <algorithm>
+
 namespace rt593 {
 
 namespace {
@@ -159,6 +161,8 @@ int loaded_contrast_of(const PagerTable& t)
     return c > contrast_max ? 4 : c;
 }
 
+int settled_contrast(const PagerTable& t) { return std::max(loaded_contrast_of(t), contrast_min); }
+
 ContrastView contrast_change(PagerTable& t, int value, int loaded_contrast, bool& contrast_changed)
 {
     ContrastView view;
@@ -173,8 +177,7 @@ ContrastView contrast_change(PagerTable& t, int value, int loaded_contrast, bool
 ContrastView fill_contrast(PagerTable& t, int& loaded_contrast, bool& contrast_changed)
 {
     loaded_contrast = loaded_contrast_of(t);
-    const int slider = loaded_contrast < contrast_min ? contrast_min : loaded_contrast;
-    return contrast_change(t, slider, loaded_contrast, contrast_changed);
+    return contrast_change(t, settled_contrast(t), loaded_contrast, contrast_changed);
 }
 
 }  // namespace rt593

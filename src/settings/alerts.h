@@ -119,6 +119,8 @@ struct ContrastView {
 };
 // The level a fill shows for byte 873: above 8 shows 4 (not clamped to the slider).
 int loaded_contrast_of(const PagerTable& t);
+// The level the slider shows for the table: below the lowest level, the lowest.
+int settled_contrast(const PagerTable& t);
 // The slider's change routine: stores the value, previews it, and sets
 // `contrast_changed` when it differs from `loaded_contrast`.
 ContrastView contrast_change(PagerTable& t, int value, int loaded_contrast, bool& contrast_changed);

@@ -318,6 +318,27 @@ Outcome set_capcode(PagerTable& t, CapcodeState& st, int slot)
     return Outcome::stored();
 }
 
+std::string second_of_long_reason(int slot)
+{
+    return "capcode " + std::to_string(slot + 1) + " is the second half of the long capcode " + std::to_string(slot)
+           + "; it follows capcode " + std::to_string(slot);
+}
+
+std::string inactive_reason(const PagerTable& t, int slot)
+{
+    const int active = get_field(t, mem::active_capcodes) + 1;
+    return "the pager uses " + std::to_string(active) + " capcodes; capcode " + std::to_string(slot + 1) + " is not active";
+}
+
+std::optional<std::string> row_held_back(const PagerTable& t, const CapcodeState& st, int slot, bool needs_active)
+{
+    if (second_of_long(st, slot))
+        return second_of_long_reason(slot);
+    if (needs_active && slot > get_field(t, mem::active_capcodes))
+        return inactive_reason(t, slot);
+    return std::nullopt;
+}
+
 CapcodeState loaded_capcode_state(const PagerTable& t)
 {
     CapcodeState st;

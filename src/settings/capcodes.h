@@ -37,6 +37,12 @@ struct CapcodeState {
 // The capcode controls as the window shows them right after opening the table.
 CapcodeState loaded_capcode_state(const PagerTable& t);
 
+// Why no tool may change a row the window hides or disables: the second capcode of a
+// Long pair, a capcode past the active count (`needs_active`); nothing when it may.
+std::optional<std::string> row_held_back(const PagerTable& t, const CapcodeState& st, int slot, bool needs_active);
+std::string second_of_long_reason(int slot);
+std::string inactive_reason(const PagerTable& t, int slot);
+
 // Per-slot bits.
 bool capcode_enabled(const PagerTable& t, int slot);
 void set_capcode_enabled(PagerTable& t, int slot, bool on);

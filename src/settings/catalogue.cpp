@@ -96,12 +96,22 @@ Change change(const Control& c, PagerTable& t, int value, ChangeContext& ctx)
 std::optional<std::string> refusal(const Control& c, const PagerTable& t, const Scene& scene, int value)
 {
     for (const Rule& r : c.rules) {
-        if (!r.why || (r.refused_value >= 0 && r.refused_value != value))
+        // What the window only hides stays open to tools; what it disables or does not
+        // offer is closed to every tool.
+        if (r.what == Rule::What::Visible && !r.why)
+            continue;
+        if (r.refused_value >= 0 && r.refused_value != value)
             continue;
         if (!r.holds(c, t, scene))
-            return r.why(c, t, scene);
+            return r.why ? r.why(c, t, scene) : c.name + " is disabled in the window at the moment";
     }
     return std::nullopt;
+}
+
+std::optional<std::string> refusal(std::string_view name, const PagerTable& t, const Scene& scene)
+{
+    const Control* c = find_control(name);
+    return c ? refusal(*c, t, scene, -1) : std::nullopt;
 }
 
 Change set_control(const Control& c, PagerTable& t, int value, ChangeContext& ctx, const Scene& scene)

@@ -85,6 +85,12 @@ struct Change {
 
 enum class ControlType { Check, List, Companion };
 
+// Another word a list takes for one of its entries, e.g. "spanish" for "Spainish".
+struct ValueAlias {
+    std::string_view word;
+    std::string_view entry;
+};
+
 // Where a fill stands in the window's fill of every control (`init_ctl`): the bound fields
 // first, then the selectors in the order their stores and messages come in. The window's
 // pages take their places between them (the frequency, prompt and capcode pages, the
@@ -116,7 +122,8 @@ enum class Source { Controls, Frame, Pairs };
 
 // When a control is shown (Visible), usable (Enabled), or changeable by tools at all
 // (Offered, which the window does not apply). `holds` decides. Tools refuse a change while
-// a rule with a `why` does not hold; for Enabled and Offered rules `why` is required.
+// an Enabled or Offered rule, or a Visible rule with a `why`, does not hold; Enabled and
+// Offered rules carry the `why` their refusal reads.
 struct Rule {
     enum class What { Visible, Enabled, Offered };
     What what;
@@ -140,6 +147,10 @@ struct Control {
     // the list carries (else the value is the position).
     std::vector<ListEntry> list;
     bool values = false;
+    // How every tool reads a value for the list beyond an entry's text or position: a
+    // number names the entry that stores it, and other words for entries.
+    bool numbers_are_values = false;
+    std::span<const ValueAlias> aliases = {};
     // Shown hidden when the window is built.
     bool hidden_at_start = false;
     // A fill that moves the control runs its change, as a choice by the user would.
@@ -186,6 +197,9 @@ Change change(const Control& c, PagerTable& t, int value, ChangeContext& ctx);
 Change set_control(const Control& c, PagerTable& t, int value, ChangeContext& ctx, const Scene& scene);
 // Why a tool may not change the control to `value` now; empty when it may.
 std::optional<std::string> refusal(const Control& c, const PagerTable& t, const Scene& scene, int value);
+// The same for a control or companion by its name (a prompt or melody box); empty for a
+// name the catalogue does not hold.
+std::optional<std::string> refusal(std::string_view name, const PagerTable& t, const Scene& scene);
 
 // The controls as the window shows them right after the table was loaded, for tools
 // without a window (the command line, tests): a change runs its rules, and every control a

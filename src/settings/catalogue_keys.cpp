@@ -1,6 +1,8 @@
 #include "settings/catalogue_keys.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 
 namespace rt593 {
@@ -40,6 +42,65 @@ std::string slug_of(std::string_view caption)
         }
     }
     return s;
+}
+
+std::optional<int> whole_number(std::string_view s)
+{
+    // from_chars alone would read "-0" as 0 and "-1" as a number below every list.
+    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return std::nullopt;
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size())
+        return std::nullopt;
+    return v;
+}
+
+std::string letters_and_digits(std::string_view s)
+{
+    std::string out;
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c))
+            out.push_back(static_cast<char>(std::tolower(c)));
+    }
+    return out;
+}
+
+std::optional<int> list_position(const Control& c, const PagerTable& t, std::string_view value)
+{
+    const std::vector<std::string_view> shown = entries(c, t);
+    std::string_view wanted = trim(value);
+    for (const ValueAlias& a : c.aliases) {
+        if (lower(wanted) == lower(a.word)) {
+            wanted = a.entry;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (lower(trim(shown[i])) == lower(wanted))
+            return static_cast<int>(i);
+    // Spaces and marks do not count between words; a value without letters is a number
+    // (or an entry's exact text), so that "-2" never reaches entry "2" this way.
+    const bool has_letter = std::any_of(wanted.begin(), wanted.end(),
+                                        [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
+    for (std::size_t i = 0; has_letter && i < shown.size(); ++i)
+        if (letters_and_digits(shown[i]) == letters_and_digits(wanted))
+            return static_cast<int>(i);
+    const auto n = whole_number(wanted);
+    if (!n)
+        return std::nullopt;
+    if (c.numbers_are_values && c.values) {
+        // The entries carry values: the number is one of them. A list that lost leading
+        // entries (none of these do) would count from its first.
+        for (std::size_t i = 0; i < c.list.size() && i < shown.size(); ++i)
+            if (c.list[i].value == *n)
+                return static_cast<int>(i);
+        return std::nullopt;
+    }
+    if (*n >= 0 && *n < static_cast<int>(shown.size()))
+        return n;
+    return std::nullopt;
 }
 
 std::optional<bool> switch_value(std::string_view text)

@@ -23,6 +23,18 @@ std::string slug_of(std::string_view caption);
 // ticked/unticked (any letter case, spaces around); nothing for any other text.
 std::optional<bool> switch_value(std::string_view text);
 
+// Letters and digits only, in lower case: "Mail drop", "mail-drop" and "maildrop" are one.
+std::string letters_and_digits(std::string_view s);
+
+// A whole number written with decimal digits only (no sign, nothing around it).
+std::optional<int> whole_number(std::string_view s);
+
+// The one reading of a list's value for every tool: the text of an entry or an alias of
+// one (letter case and the spaces around do not count; between words, spaces and marks do
+// not either), else a number: the entry that stores it where the list reads numbers as
+// values, else the entry's 0-based position. Nothing for any other text.
+std::optional<int> list_position(const Control& c, const PagerTable& t, std::string_view value);
+
 // The key of a bound control ("" for a control without a caption, or one not bound).
 const std::string& caption_key(const Control& c);
 

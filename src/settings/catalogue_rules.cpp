@@ -64,6 +64,8 @@ void clamp_alert_volume(const Control&, PagerTable& t)
         t[mem::alert_volume] = 4;
 }
 
+void store_out_of_range(const Control&, PagerTable& t) { (void)ora_change(t, ora_index(t)); }
+
 // ---- Entries that follow the table
 
 std::vector<std::string_view> prompt_control_entries(const PagerTable& t) { return read_prompt_control(t).entries; }
@@ -235,18 +237,9 @@ bool never(const Control&, const PagerTable&, const Scene&) { return false; }
 
 // ---- Why a tool may not change a control the window holds back
 
-std::string why_second_of_long(const Control& c, const PagerTable&, const Scene&)
-{
-    return "capcode " + std::to_string(c.slot + 1) + " is the second half of the long capcode " + std::to_string(c.slot)
-           + "; it follows capcode " + std::to_string(c.slot);
-}
+std::string why_second_of_long(const Control& c, const PagerTable&, const Scene&) { return second_of_long_reason(c.slot); }
 
-std::string why_inactive(const Control& c, const PagerTable& t, const Scene&)
-{
-    const int active = get_field(t, mem::active_capcodes) + 1;
-    return "the pager uses " + std::to_string(active) + " capcodes; capcode " + std::to_string(c.slot + 1)
-           + " is not active";
-}
+std::string why_inactive(const Control& c, const PagerTable& t, const Scene&) { return inactive_reason(t, c.slot); }
 
 std::string why_type_fixed(const Control& c, const PagerTable& t, const Scene& s)
 {
@@ -280,6 +273,19 @@ std::string why_source_switches(const Control&, const PagerTable&, const Scene&)
 {
     return "the source prompt switches can not be changed while the " + quoted("Prompt Control") + " is "
            + quoted("Disable");
+}
+
+std::string why_source_box(const Control& c, const PagerTable& t, const Scene&)
+{
+    if (!read_SourcePrompt(t).check_enabled[static_cast<std::size_t>(c.slot)])
+        return "the source prompts can not be edited while the " + quoted("Prompt Control") + " is " + quoted("Disable");
+    const std::string whose = c.slot < capcode_slots ? "capcode " + std::to_string(c.slot + 1) : std::string("the group");
+    return "the source prompt of " + whose + " can not be edited while its switch is off";
+}
+
+std::string why_reminder_row(const Control&, const PagerTable&, const Scene&)
+{
+    return "the reminder's melody can not be changed while " + quoted("Reminder Select Tone") + " is unticked";
 }
 
 std::string why_music_types(const Control&, const PagerTable&, const Scene&)

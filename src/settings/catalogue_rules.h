@@ -25,6 +25,8 @@ std::optional<int> shown_music_type(const Control& c, const PagerTable& t);
 
 // ---- What a fill writes back
 void clamp_alert_volume(const Control& c, PagerTable& t);
+// The list stores the time of the entry it shows (an unknown time shows the last entry).
+void store_out_of_range(const Control& c, PagerTable& t);
 
 // ---- Entries that follow the table
 std::vector<std::string_view> prompt_control_entries(const PagerTable& t);
@@ -79,6 +81,8 @@ std::string why_alert_type_box(const Control& c, const PagerTable& t, const Scen
 std::string why_always_vibrate(const Control& c, const PagerTable& t, const Scene& s);
 std::string why_default_tone(const Control& c, const PagerTable& t, const Scene& s);
 std::string why_source_switches(const Control& c, const PagerTable& t, const Scene& s);
+std::string why_source_box(const Control& c, const PagerTable& t, const Scene& s);
+std::string why_reminder_row(const Control& c, const PagerTable& t, const Scene& s);
 std::string why_music_types(const Control& c, const PagerTable& t, const Scene& s);
 std::string why_repeat_out_of_range(const Control& c, const PagerTable& t, const Scene& s);
 

@@ -54,6 +54,10 @@ constexpr std::array<std::string_view, 19> source_box_sources{
     "chkSource(43)", "chkSource(44)", "chkSource(45)", "chkSource(46)", "chkSource(47)", "chkSource(48)",
     "chkSource(49)"};
 
+constexpr ValueAlias language_words[] = {{"spanish", "Spainish"}};
+constexpr ValueAlias logo_font_words[] = {{"large", "Large Font"}, {"small", "Small Font"}};
+constexpr ValueAlias mail_alert_words[] = {{"off", "Disable"}, {"1", "1 sec"}, {"16", "16 sec"}};
+
 std::string indexed(std::string_view array, int index) { return std::string(array) + "(" + std::to_string(index) + ")"; }
 
 std::vector<ListEntry> positions(std::span<const std::string_view> texts)
@@ -159,8 +163,10 @@ void bound_rules(Control& c)
         // Its Tag bits are not what it shows: the 16-bit interval decides.
         c.shown = r::shown_reminder;
         c.change = r::change_reminder;
+        c.numbers_are_values = true;
     } else if (n == "cbologo") {
         c.shown = r::shown_logo_font;
+        c.aliases = logo_font_words;
         c.change = r::change_logo_font;
         c.fill_runs_change = true;
     }
@@ -213,25 +219,33 @@ std::vector<Control> build()
     // The selectors of the alerts page. Their fills run their changes (storing the entry's
     // value), except the battery levels, whose warning is for a user's choice.
     using T = ControlType;
-    all.push_back(coded("cboPersonAlert", T::List, personal_alert_label, with_values(lists::personal_alerts), true,
-                        r::shown_personal_alert, r::change_personal_alert, true, fill_step::personal_alert));
-    all.push_back(coded("cboORA", T::List, out_of_range_label, with_values(lists::out_of_range_alerts), true,
-                        r::shown_out_of_range, r::change_out_of_range, true, fill_step::out_of_range));
+    Control person = coded("cboPersonAlert", T::List, personal_alert_label, with_values(lists::personal_alerts), true,
+                           r::shown_personal_alert, r::change_personal_alert, true, fill_step::personal_alert);
+    person.numbers_are_values = true;
+    all.push_back(std::move(person));
+    Control ora = coded("cboORA", T::List, out_of_range_label, with_values(lists::out_of_range_alerts), true,
+                        r::shown_out_of_range, r::change_out_of_range, true, fill_step::out_of_range);
+    ora.settle = r::store_out_of_range;
+    ora.numbers_are_values = true;
+    all.push_back(std::move(ora));
     Control slc = coded("cboSLC", T::List, sequential_lockout_label, positions(lists::sequential_lockouts), false,
                         r::shown_lockout, r::change_lockout, true, fill_step::lockout);
     slc.tooltip = sequential_lockout_tooltip;
     all.push_back(std::move(slc));
     Control lamp = coded("cboLamp", T::List, {}, with_values(lists::lamp_times), true, r::shown_lamp, r::change_lamp, true, fill_step::lamp_and_tone);
     lamp.rules = {visible(r::paging_display_direct, on_paging)};
+    lamp.numbers_are_values = true;
     all.push_back(std::move(lamp));
     for (int level = 0; level < 3; ++level) {
         Control c = coded(indexed("cboBatLev", level), T::List, battery_labels[static_cast<std::size_t>(level)],
                           with_values(battery_items()), true, r::shown_battery, r::change_battery, true, fill_step::battery);
         c.index = c.slot = level;
+        c.numbers_are_values = true;
         all.push_back(std::move(c));
     }
     Control tone = coded("cboTone", T::List, {}, with_values(lists::alert_types), true, r::shown_alert_type,
                          r::change_alert_type, true, fill_step::lamp_and_tone);
+    tone.numbers_are_values = true;
     tone.rules = {visible(r::default_tone_list_shown, on_menu_35),
                   Rule{What::Offered, r::user_music_off, {}, Source::Controls, r::why_default_tone}};
     all.push_back(std::move(tone));
@@ -245,8 +259,10 @@ std::vector<Control> build()
     }
 
     // The prompt language: showing the stored one loads none of its texts.
-    all.push_back(coded("cboLng", T::List, "Prompt Language Type", with_values(lists::languages), true,
-                        r::shown_language, r::change_language, false, fill_step::language));
+    Control language = coded("cboLng", T::List, "Prompt Language Type", with_values(lists::languages), true,
+                             r::shown_language, r::change_language, false, fill_step::language);
+    language.aliases = language_words;
+    all.push_back(std::move(language));
 
     // The mail alert column of the capcode rows.
     all.push_back(coded("chkMailAlert", T::Check, "Mail Alert", {}, false, r::shown_mail_switch, r::change_mail_switch,
@@ -255,6 +271,7 @@ std::vector<Control> build()
         Control c = coded(indexed("cboMailAlert", s), T::List, "Alert", positions(lists::mail_alerts), false,
                           r::shown_mail_alert, r::change_mail_alert, false, fill_step::mail_alerts);
         c.index = c.slot = s;
+        c.aliases = mail_alert_words;
         c.rules = {visible(r::mail_alert_shown, mail_alert_sources),
                    Rule{What::Offered, r::capcode_row_shown, {}, Source::Pairs, r::why_second_of_long}};
         all.push_back(std::move(c));
@@ -288,13 +305,13 @@ std::vector<Control> build()
         all.push_back(companion(indexed("txtUser", row),
                                 {Rule{What::Offered, r::music_row_shown, {}, Source::Pairs, r::why_second_of_long}}, row));
     }
-    const std::array<Rule, 1> reminder_row_enabled{Rule{What::Enabled, r::reminder_tone_on, on_87}};
+    const std::array<Rule, 1> reminder_row_enabled{Rule{What::Enabled, r::reminder_tone_on, on_87, Source::Controls, r::why_reminder_row}};
     all.push_back(companion(indexed("lblCapMsc", reminder_row), {reminder_row_enabled.begin(), reminder_row_enabled.end()}));
     all.push_back(companion(indexed("txtUser", reminder_row), {reminder_row_enabled.begin(), reminder_row_enabled.end()}));
     all.push_back(companion("txtBeep", {visible(r::reminder_tone_off, on_87)}));
     all.push_back(companion("Picture7", {visible(r::reminder_on, on_rdc)}));
     for (int s = 0; s < static_cast<int>(source_switch_names.size()); ++s) {
-        std::vector<Rule> box{Rule{What::Enabled, r::source_box_enabled, source_box_sources}};
+        std::vector<Rule> box{Rule{What::Enabled, r::source_box_enabled, source_box_sources, Source::Controls, r::why_source_box}};
         if (s < capcode_slots)
             box.push_back(Rule{What::Visible, r::capcode_row_shown, {}, Source::Pairs, r::why_second_of_long});
         all.push_back(companion(indexed("txtPrompt", 33 + s), std::move(box), s));

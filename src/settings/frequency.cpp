@@ -1,5 +1,6 @@
 #include "settings/frequency.h"
 
+#include "settings/catalogue_keys.h"
 #include "settings/frequency_numeric.h"
 #include "table/factory.h"
 #include "table/memory_map.h"
@@ -104,6 +105,23 @@ int band_default_block(int band_index)
     case 1: return band_1a;
     default: return band_2;
     }
+}
+
+std::optional<int> band_named(std::string_view value)
+{
+    const std::string_view v = trim(value);
+    if (const auto n = whole_number(v))
+        return *n < static_cast<int>(lists::bands.size()) ? n : std::nullopt;
+    const std::string wanted = letters_and_digits(v);
+    for (std::size_t i = 0; i < lists::bands.size(); ++i)
+        if (!wanted.empty() && letters_and_digits(lists::bands[i].text) == wanted)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::string band_not_named(std::string_view value)
+{
+    return "band: use 0, 1, 2 or one of \"130-180MHz\", \"400-499MHz\", \"929-932MHz\" (not \"" + std::string(value) + "\")";
 }
 
 bool select_band(PagerTable& t, int band_index)

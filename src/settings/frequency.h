@@ -55,6 +55,11 @@ int band_default_block(int band_index);
 // also resets the pager frequency to the band's default. False for an index outside
 // the list (nothing changes).
 bool select_band(PagerTable& t, int band_index);
+// The band a tool's value names: 0, 1, 2 or an entry's text, in which letter case,
+// spaces and marks do not count ("400-499 MHz" is "400-499MHz"); nothing for other text.
+std::optional<int> band_named(std::string_view value);
+// Why a tool's value names no band.
+std::string band_not_named(std::string_view value);
 
 // The selector's change handler. A change made while a table is being loaded only
 // selects the band: it clears `filling_controls` and changes nothing. True when the

@@ -171,18 +171,18 @@ TEST_F(CliAgainstBoardsim, VerifyAfterWriteNamesTheCellsTheWriteSetAndTheSavedIm
     EXPECT_EQ(v.status, 1);
     EXPECT_NE(v.err.find("Verify Error!"), std::string::npos) << v.err;
     EXPECT_NE(v.out.find("cell 992 (0x3E0): 0x00 -> 0x01"), std::string::npos) << v.out;
-    EXPECT_NE(v.out.find("cell 873 (0x369)"), std::string::npos) << v.out;  // the contrast kept
+    EXPECT_NE(v.out.find("contrast: "), std::string::npos) << v.out;  // the contrast kept
     EXPECT_NE(v.out.find("These are exactly the cells a write sets itself"), std::string::npos) << v.out;
     EXPECT_NE(v.out.find("--save-written"), std::string::npos);
 
-    // A setting that really differs is listed by its control and caption, and nothing
+    // A setting that really differs is listed by its key, and nothing
     // says the write explains it.
     std::string other = read_text(dir / "written.tbl");
     other[mem::keylock_enable.at] = static_cast<char>(other[mem::keylock_enable.at] ^ (1 << mem::keylock_enable.first_bit));
     write_bytes(dir / "other.tbl", other);
     const Ran d = cli(board.path, {"verify", (dir / "other.tbl").string()});
     EXPECT_EQ(d.status, 1);
-    EXPECT_NE(d.out.find("chkCtl(88) \"KeyLock Enable\""), std::string::npos) << d.out;
+    EXPECT_NE(d.out.find("keylock-enable: "), std::string::npos) << d.out;
     EXPECT_EQ(d.out.find("cells a write sets"), std::string::npos) << d.out;
 }
 

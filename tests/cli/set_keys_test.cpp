@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SecondOfLongPair, ::testing::ValuesIn(second_slot
 TEST_F(SetKeys, TheSecondCapcodeOfAShortPairIsEditedAsBefore)
 {
     ASSERT_EQ(set({"prompt-control=Backward", "user-s-capcode-music-type=on"}).status, 0);
-    for (const char* edit : {"chkSource(34)=off", "prompt.34=<Ward 2>", "music.1.type=Tone 3", "music.1.pattern=1100"})
+    for (const char* edit : {"prompt.34=<Ward 2>", "chkSource(34)=off", "music.1.type=Tone 3", "music.1.pattern=1100"})
         EXPECT_EQ(set({edit}).status, 0) << edit;
 }
 

@@ -199,9 +199,9 @@ TEST_F(Cli, DiffByCaptionOrAddress)
     ASSERT_TRUE(save_table_file(b, t));
     const CliRun differ = run({"diff", a, b});
     EXPECT_EQ(differ.status, 1);
-    EXPECT_NE(differ.out.find("chkCtl(37) \"Push Key Lamp On Enable\": "), std::string::npos) << differ.out;
+    EXPECT_NE(differ.out.find("push-key-lamp-on-enable: off -> on"), std::string::npos) << differ.out;
     EXPECT_NE(differ.out.find("cell 3000 (0xBB8): 0xFF -> 0x12"), std::string::npos) << differ.out;
-    EXPECT_EQ(differ.out.find("cell 54 "), std::string::npos) << "a named bit is reported by its control only";
+    EXPECT_EQ(differ.out.find("cell 54 "), std::string::npos) << "a named bit is reported by its setting only";
     EXPECT_EQ(std::count(differ.out.begin(), differ.out.end(), '\n'), 2) << differ.out;
 }
 

@@ -5,10 +5,13 @@
 
 #include "ui/capcode_page.h"
 
+#include "settings/capcodes.h"
 #include "settings/catalogue.h"
 #include "settings/frequency.h"
+#include "settings/loaded_table.h"
 #include "table/factory.h"
 #include "table/field_map.h"
+#include "table/memory_map.h"
 #include "ui/controls.h"
 #include "ui_test_support.h"
 
@@ -315,6 +318,24 @@ TEST(BindingKinds, AlertVolumeByteIsClampedToTheList)
     EXPECT_TRUE(h.w(QStringLiteral("Label6(3)"))->isHidden());
     EXPECT_FALSE(h.pick(h.cbo(4), 0)) << "a hidden list takes no choice";
     EXPECT_EQ(h.t()[1901], 4);
+}
+
+TEST(BindingKinds, FillSettlesTheTableAsEveryToolDoes)
+{
+    // Cells the fill writes back: the alert volume past its list, the time of the
+    // out-of-range entry shown, the "En" of a capcode past the active count.
+    PagerTable table = build_factory_table();
+    table[1901] = 9;
+    set_field(table, mem::out_of_range_off, 0);
+    table[1493] = 100;
+    set_field(table, mem::active_capcodes, 1);
+    set_capcode_enabled(table, 5, true);
+    PagerTable settled = table;
+    settle_loaded_table(settled);
+    Host h(&table);
+    for (int cell : {1901, 1493, 114, 115, 146, 147})
+        EXPECT_EQ(h.t()[cell], settled[cell]) << cell;
+    EXPECT_EQ(h.t().cells(), settled.cells());
 }
 
 TEST(BindingKinds, SourcePromptSwitchEnablesItsBox)
