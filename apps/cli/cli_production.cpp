@@ -79,4 +79,20 @@ std::unique_ptr<ProgrammingLog> open_run_log(const std::optional<std::string>& l
     return log;
 }
 
+std::string log_text_line(const LogRecord& r, std::string_view station)
+{
+    std::string line = r.time + "  ";
+    if (!station.empty())
+        line += std::string(station) + "  ";
+    line += r.operation + "  " + r.port + "  " + r.first_capcode + "  " + r.outcome + "  " + r.message;
+    if (!r.file.empty())
+        line += "  " + r.file;
+    if (r.firmware)
+        line += "  fw " + *r.firmware;
+    line += "  sha256 " + r.sha256.substr(0, 16);
+    if (!r.note.empty())
+        line += "  (" + r.note + ")";
+    return terminal_text(line);
+}
+
 }  // namespace rt593::cli

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rt593::cli {
 
@@ -47,5 +48,10 @@ std::unique_ptr<ProgrammingLog> open_run_log(const std::optional<std::string>& l
 // unset); the pagers are programmed all the same.
 std::unique_ptr<ProgrammingLog> open_programming_log(const LogChoice& choice,
                                                      std::function<void(const std::string&)> say = {});
+
+// One record as `log` and `registry` print it, after the station when one is given. Every
+// field may come from outside (a table file's name, a port, a log edited by hand): the
+// line is made safe for the terminal.
+std::string log_text_line(const LogRecord& r, std::string_view station = {});
 
 }  // namespace rt593::cli

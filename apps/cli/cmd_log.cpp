@@ -35,21 +35,6 @@ constexpr std::string_view help =
     "Exit status: 0, 1 when the log cannot be read (or the log named by --log does not\n"
     "exist), 2 on a bad command line.\n";
 
-// Every field may come from outside (a table file's name, a port, a log edited by hand):
-// each is made safe for the terminal before it is printed.
-std::string text_line(const LogRecord& r)
-{
-    std::string line = r.time + "  " + r.operation + "  " + r.port + "  " + r.first_capcode + "  " + r.outcome
-        + "  " + r.message;
-    if (!r.file.empty())
-        line += "  " + r.file;
-    if (r.firmware)
-        line += "  fw " + *r.firmware;
-    line += "  sha256 " + r.sha256.substr(0, 16);
-    if (!r.note.empty())
-        line += "  (" + r.note + ")";
-    return terminal_text(line);
-}
 
 int run(const Args& o)
 {
@@ -79,7 +64,7 @@ int run(const Args& o)
         const std::string station = station_name(settings);
         for (const auto& e : entries)
             if (e.station == station)
-                std::cout << (csv ? to_csv_line(e.record) : text_line(e.record)) << '\n';
+                std::cout << (csv ? to_csv_line(e.record) : log_text_line(e.record)) << '\n';
         return exit_ok;
     }
     const LogChoice choice = choose_programming_log(o.value("--log"), settings);
@@ -105,7 +90,7 @@ int run(const Args& o)
             if (!when || *when < *since)
                 continue;
         }
-        std::cout << (csv ? to_csv_line(r) : text_line(r)) << '\n';
+        std::cout << (csv ? to_csv_line(r) : log_text_line(r)) << '\n';
     }
     if (contents->unreadable > 0)
         print_error(std::to_string(contents->unreadable) + " line(s) of " + choice.file.string()

@@ -35,17 +35,7 @@ constexpr std::string_view help =
 // Every field may come from another station: each is made safe for the terminal.
 std::string text_line(const RegistryEntry& e)
 {
-    const LogRecord& r = e.record;
-    std::string line = r.time + "  " + e.station + "  " + r.operation + "  " + r.port + "  " + r.first_capcode
-        + "  " + r.outcome + "  " + r.message;
-    if (!r.file.empty())
-        line += "  " + r.file;
-    if (r.firmware)
-        line += "  fw " + *r.firmware;
-    line += "  sha256 " + r.sha256.substr(0, 16);
-    if (!r.note.empty())
-        line += "  (" + r.note + ")";
-    return terminal_text(line);
+    return log_text_line(e.record, e.station);
 }
 
 std::string csv_line(const RegistryEntry& e)

@@ -17,6 +17,8 @@ class QFont;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QObject;
+class QValidator;
 class QWidget;
 
 namespace rt593::ui {
@@ -27,6 +29,8 @@ inline constexpr double control_point_size = 9.0;
 QFont window_font(double point_size = control_point_size);
 
 QString qs(std::string_view text);
+// A password box's validator: every character typed or pasted is shown in upper case.
+QValidator* upper_case_validator(QObject* parent);
 // "chkCtl(37)"; a single control (index < 0) keeps its plain name.
 QString indexed_name(std::string_view array, int index);
 // A caption written for a button ("&&" for "&") as a plain label shows it.

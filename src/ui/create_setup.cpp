@@ -1,6 +1,7 @@
 #include "ui/create_setup.h"
 
 #include "ui/file_commands.h"
+#include "ui/controls.h"
 #include "ui/message_box.h"
 
 #include <QCheckBox>
@@ -14,28 +15,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace rt593 {
 
 namespace {
-
-// Every character typed (or pasted) into the password box is shown in upper case.
-class UpperCase final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-QString from_view(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string to_std(const QString& text)
 {
@@ -56,14 +40,14 @@ class CreateSetup::Operator final : public SetupOperator {
 public:
     explicit Operator(CreateSetup& w) : w_(w) {}
 
-    void message(std::string_view text, Icon icon) override { show_message(&w_, from_view(text), icon); }
+    void message(std::string_view text, Icon icon) override { show_message(&w_, ui::qs(text), icon); }
     bool ask_ok_cancel(std::string_view text) override
     {
-        return ask_choice(&w_, from_view(text), Icon::None, Choice::OkCancel);
+        return ask_choice(&w_, ui::qs(text), Icon::None, Choice::OkCancel);
     }
     bool ask_retry(std::string_view description) override
     {
-        return ask_choice(&w_, from_view(description), Icon::Exclamation, Choice::RetryCancel);
+        return ask_choice(&w_, ui::qs(description), Icon::Exclamation, Choice::RetryCancel);
     }
     void disk_started() override
     {
@@ -96,7 +80,7 @@ CreateSetup::CreateSetup(const FilePlaces& places, QWidget* parent, const Random
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setMaxLength(6);
-    txtPassword->setValidator(new UpperCase(txtPassword));
+    txtPassword->setValidator(ui::upper_case_validator(txtPassword));
 
     cboLevel = new QComboBox(this);
     cboLevel->setObjectName(QStringLiteral("cboLevel"));

@@ -1,6 +1,7 @@
 #include "ui/new_password_file_dialog.h"
 
 #include "files/password_file.h"
+#include "ui/controls.h"
 #include "ui/message_box.h"
 
 #include <QCheckBox>
@@ -10,22 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace rt593 {
 
 namespace {
-
-class UpperCase final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 QLineEdit* secret_box(const char* name, QWidget* parent)
 {
@@ -33,13 +23,8 @@ QLineEdit* secret_box(const char* name, QWidget* parent)
     box->setObjectName(QString::fromLatin1(name));
     box->setEchoMode(QLineEdit::Password);
     box->setMaxLength(6);
-    box->setValidator(new UpperCase(box));
+    box->setValidator(ui::upper_case_validator(box));
     return box;
-}
-
-QString from_std(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -108,7 +93,7 @@ void NewPasswordFileDialog::ok_clicked()
     const std::string password = txtPassword->text().toStdString();
     const SetupInputCheck check = check_setup_inputs(password, txtDelay->text().toStdString());
     if (!check.ok()) {
-        show_message(this, from_std(check.message), Icon::Exclamation);
+        show_message(this, ui::qs(check.message), Icon::Exclamation);
         (check.focus == SetupInputCheck::Focus::Delay ? txtDelay : txtPassword)->setFocus();
         return;
     }
@@ -123,7 +108,7 @@ void NewPasswordFileDialog::ok_clicked()
                                check.bit_delay_us, check.password});
     const WriteResult written = write_password_file(file_, bytes);
     if (!written) {
-        show_message(this, from_std(written.error), Icon::Exclamation);
+        show_message(this, ui::qs(written.error), Icon::Exclamation);
         return;
     }
     bit_delay_us_ = check.bit_delay_us;
