@@ -110,8 +110,11 @@ if [ -n "$pty" ]; then
     out=$(as_user RT593_PASSWORD=1A2345 "$bin/rt593-cli" --port "$pty" read -o "$home/read.tbl" 2>&1) \
         && [ "$(stat -c %s "$home/read.tbl")" -eq 4096 ] && pass "a read from the simulated board on $pty" \
         || fail "read: $out"
+    # The write is recorded in the user's capcode registry, which `log` reads back.
     out=$(as_user RT593_PASSWORD=1A2345 "$bin/rt593-cli" --port "$pty" write "$home/my.tbl" 2>&1) \
-        && [ -s "$data/programming-log.jsonl" ] && pass "a write, logged in $data" || fail "write: $out"
+        && [ -s "$data/capcode-registry.sqlite" ] \
+        && as_user "$bin/rt593-cli" log 2>&1 | grep -q "write.*$pty" \
+        && pass "a write, recorded in the registry in $data" || fail "write: $out"
 else
     fail "rt593-boardsim printed no port: $(cat "$work/sim.err")"
 fi
