@@ -137,8 +137,8 @@ QString ToneSink::open(QIODevice* source, int rate)
             .arg(error_text(d->ctx));
     d->server = QString::fromUtf8(pa_context_get_server(d->ctx) ? pa_context_get_server(d->ctx) : "sound server");
 
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate), 1};
-    d->stream = pa_stream_new(d->ctx, "Melody preview", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate), 1};
+    d->stream = pa_stream_new(d->ctx, "Melody preview", &format, nullptr);
     if (!d->stream)
         return QStringLiteral("The sound output \"%1\" does not play 16-bit mono: the preview plays silently.")
             .arg(d->server);
